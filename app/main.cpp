@@ -1,0 +1,59 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/LoadingScene.h"
+#include "platform/Engine.h"
+#include "platform/driver/Driver.h"
+#include "platform/driver/Options.h"
+
+namespace {
+constexpr const char* kFirstScene = "TitleScene";
+}
+
+int main(int argc, char** argv) {
+    using namespace frock;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = driver::parseOptions(args);
+    if (auto* err = std::get_if<driver::OptionsError>(&parsed)) {
+        std::cerr << "frockshop: " << err->message << "\n\n" << driver::usage();
+        return 2;
+    }
+    const auto& opts = std::get<driver::Options>(parsed);
+    if (opts.help) {
+        std::cout << driver::usage();
+        return 0;
+    }
+
+    std::optional<driver::Script> script;
+    if (!opts.scriptPath.empty()) {
+        auto loaded = driver::loadScript(opts.scriptPath);
+        if (auto* err = std::get_if<driver::ParseError>(&loaded)) {
+            std::cerr << "frockshop: " << err->message << '\n';
+            return 2;
+        }
+        script = std::move(std::get<driver::Script>(loaded));
+    }
+
+    EngineOptions eo;
+    eo.assets = opts.assets.empty() ? std::filesystem::path(FROCK_DEFAULT_ASSETS) : opts.assets;
+    eo.dataDir = opts.dataDir.empty() ? driver::defaultDataDir() : opts.dataDir;
+    eo.headless = opts.headless;
+    eo.window = !opts.headless;
+    eo.seed = opts.seed;
+    eo.network = opts.network;
+    eo.tracePath = opts.tracePath;
+    eo.screenshotDir = opts.screenshotDir;
+    if (!std::filesystem::is_directory(eo.assets / "scenes")) {
+        std::cerr << "frockshop: no scenes in " << eo.assets << " (see --assets)\n";
+        return 2;
+    }
+
+    Engine engine(eo);
+    driver::Driver d(engine, {kFirstScene, [](int n) { LoadingScene::LoadScene(n); }});
+    if (script) d.setScript(std::move(*script));
+    if (opts.autoplayRuns > 0) d.setAutoplay(opts.autoplayRuns, opts.seed);
+    d.setMaxTime(opts.maxTime);
+    engine.openScene(kFirstScene);
+    return d.run();
+}

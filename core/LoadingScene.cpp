@@ -1,0 +1,79 @@
+#include "core/LoadingScene.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameManager.h"
+#include "core/SceneTable.h"
+#include "core/ScreenFader.h"
+#include "platform/Engine.h"
+
+int LoadingScene::SceneNumber = 0;
+
+const frock::Registered LoadingScene::registration =
+    frock::registerBehaviour<LoadingScene>("LoadingScene")
+        .stat("SceneNumber", &LoadingScene::SceneNumber);
+
+void LoadingScene::LoadScene(int sceneNumber) {
+    SceneNumber = sceneNumber;
+    frock::Engine* e = frock::Engine::current();
+    if (!e) return;
+    e->trace().event("load_scene", {{"number", sceneNumber}});
+    e->openSceneInBackground("LoadingScene");
+}
+
+void LoadingScene::goToNextScene() {
+    frock::Engine& e = engine();
+    e.log(".....................Loading The Desired Scene.....................");
+    if (const char* scene = sceneForNumber(SceneNumber)) e.openSceneInBackground(scene);
+}
+
+void LoadingScene::start() {
+    frock::Engine& e = engine();
+    e.camera().aspect = 1.5f;
+    if (auto* bar = LoadingBar.get()) bar->setFill(0);
+    barFilled_ = false;
+    LoadingTime = 0.6f;
+    if (GameManager::mobAdsInitialized && GameManager::isBannerHide) {
+        e.ads().showBanner();
+        GameManager::isBannerHide = false;
+    }
+    if (auto* n = numText.get()) n->setActive(!GameManager::showAds);
+    if (auto* a = adsText.get()) a->setActive(GameManager::showAds);
+    interstitialLoaded = false;
+}
+
+void LoadingScene::update() {
+    frock::Engine& e = engine();
+    frock::Image* bar = LoadingBar.get();
+    const float f = bar ? bar->fill() : 1.0f;
+    if (f < 1.0f) {
+        if (bar) bar->setFill(f + LoadingTime * e.time().deltaTime());
+        const float now = bar ? bar->fill() : 1.0f;
+        if (now * 100.0f >= 20.0f && !interstitialLoaded &&
+            (SceneNumber == 2 || SceneNumber == 4 || SceneNumber == 6)) {
+            e.log("Loading at 20%: an interstitial is due when this loading screen ends");
+            interstitialLoaded = true;
+        }
+    } else if (!barFilled_) {
+        barFilled_ = true;
+        if (GameManager::mobAdsInitialized) {
+            e.ads().hideBanner();
+            GameManager::isBannerHide = true;
+        }
+        if (GameManager::showAds) {
+            GameManager::showAds = false;
+            e.ads().showInterstitial();
+        }
+        if (auto* fader = ScreenFader::instance.get()) fader->sceneLoaded(1);
+        goToNextScene();
+    }
+    if (auto* label = percentageText.get()) {
+        const float shown = bar ? bar->fill() : 1.0f;
+        // Whole percent, halves rounded away from zero; the short text stays
+        // in the string's own buffer, so no frame allocates for it.
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "Loading: %ld%%", std::lround(shown * 100.0f));
+        label->text.assign(buf);
+    }
+}

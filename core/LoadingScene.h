@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+
+// The loading screen every change of scene passes through: a bar that fills
+// for a fixed time, the advertising hooks' turn, then the next scene.
+class LoadingScene : public frock::Behaviour {
+public:
+    frock::ImageRef LoadingBar;
+    frock::ObjectRef numText;
+    frock::ObjectRef adsText;
+    frock::TextRef percentageText;
+
+    void bind(frock::Fields& f) override {
+        f("LoadingBar", LoadingBar);
+        f("numText", numText);
+        f("adsText", adsText);
+        f("percentageText", percentageText);
+    }
+    void start() override;
+    void update() override;
+
+    // Remembers where to go and opens the loading screen in the background.
+    // The only way scenes move on.
+    static void LoadScene(int sceneNumber);
+    // Opens the scene the Scene number names; nothing for an unknown number.
+    void goToNextScene();
+
+    static int sceneNumber() { return SceneNumber; }
+    bool barFilled() const { return barFilled_; }
+
+    static const frock::Registered registration;
+
+private:
+    static int SceneNumber;
+    float LoadingTime = 0;
+    bool barFilled_ = false;
+    bool interstitialLoaded = false;
+};

@@ -1,0 +1,28 @@
+#include "core/ScreenFader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+
+frock::BehaviourRef<ScreenFader> ScreenFader::instance;
+
+const frock::Registered ScreenFader::registration =
+    frock::registerBehaviour<ScreenFader>("ScreenFader")
+        .stat("instance", &ScreenFader::instance);
+
+void ScreenFader::awake() { instance = this; }
+
+void ScreenFader::onGui() {
+    frock::Engine& e = engine();
+    a = std::clamp(a + FadingSpeed * static_cast<float>(FadingDirection) * e.time().deltaTime(),
+                   0.0f, 1.0f);
+    frock::Gui& gui = e.gui();
+    frock::Colour tint = gui.colour();
+    tint.a = static_cast<int>(std::lround(a * 255.0f));
+    gui.setColour(tint);
+    gui.setDepth(Depth);
+    // Drawn even when clear, so the overlay is there the moment it is needed.
+    gui.drawTexture(0, 0, static_cast<float>(gui.screenWidth()),
+                    static_cast<float>(gui.screenHeight()), FadingTexture);
+}

@@ -1,0 +1,18 @@
+#include "core/TitleScreen.h"
+
+#include "platform/Engine.h"
+
+const frock::Registered TitleScreen::registration =
+    frock::registerBehaviour<TitleScreen>("TitleScreen").routine("NextScene", &TitleScreen::NextScene);
+
+void TitleScreen::start() {
+    engine().camera().aspect = 1.5f;
+    startRoutine("NextScene");
+}
+
+frock::Routine TitleScreen::NextScene() {
+    co_await frock::wait(2.0);
+    // Straight to the loading screen; the Scene number is still 0, so the
+    // main menu comes next.
+    engine().openScene("LoadingScene");
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Ads.h"
+#include "platform/Trace.h"
+
+namespace frock {
+
+// Every call the game makes on the advertising service goes into the trace.
+class TracingAds : public AdService {
+public:
+    TracingAds(AdService& inner, Trace& trace) : inner_(inner), trace_(trace) {}
+    void initialise(bool consent) override {
+        trace_.event("ads", {{"op", "initialise"}});
+        inner_.initialise(consent);
+    }
+    void showBanner() override {
+        trace_.event("ads", {{"op", "show_banner"}});
+        inner_.showBanner();
+    }
+    void hideBanner() override {
+        trace_.event("ads", {{"op", "hide_banner"}});
+        inner_.hideBanner();
+    }
+    void showInterstitial() override {
+        trace_.event("ads", {{"op", "show_interstitial"}});
+        inner_.showInterstitial();
+    }
+    void update(float dt) override { inner_.update(dt); }
+
+private:
+    AdService& inner_;
+    Trace& trace_;
+};
+
+}  // namespace frock

@@ -1,0 +1,28 @@
+#include "platform/driver/Autoplay.h"
+
+#include <stdexcept>
+
+namespace frock::driver {
+
+Autoplay& Autoplay::instance() {
+    static Autoplay a;
+    return a;
+}
+
+void Autoplay::add(const std::string& scene, ScenePlayer player) {
+    players_[scene] = std::move(player);
+}
+
+const ScenePlayer* Autoplay::find(const std::string& scene) const {
+    auto it = players_.find(scene);
+    return it == players_.end() ? nullptr : &it->second;
+}
+
+std::vector<Command> commands(const std::string& text) {
+    auto parsed = parseScript(text);
+    if (auto* err = std::get_if<ParseError>(&parsed))
+        throw std::logic_error("autoplay script: " + err->message);
+    return std::get<Script>(parsed).commands;
+}
+
+}  // namespace frock::driver

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/driver/Script.h"
+
+namespace frock {
+class Engine;
+}
+
+namespace frock::driver {
+
+// How the built-in player plays one scene: the commands to run once the
+// scene has started, choices drawn from the player's own generator.
+using ScenePlayer = std::function<std::vector<Command>(Random& choices, Engine& engine)>;
+
+class Autoplay {
+public:
+    static Autoplay& instance();
+    // A scene that moves on by itself registers a player with no commands.
+    void add(const std::string& scene, ScenePlayer player);
+    const ScenePlayer* find(const std::string& scene) const;
+
+private:
+    std::map<std::string, ScenePlayer> players_;
+};
+
+// Registers a player at start-up: `const PlayerRegistration r{"Scene", fn};`
+struct PlayerRegistration {
+    PlayerRegistration(const std::string& scene, ScenePlayer player) {
+        Autoplay::instance().add(scene, std::move(player));
+    }
+};
+
+// Parses a few script lines for a player (a bad line is a programming error).
+std::vector<Command> commands(const std::string& text);
+
+}  // namespace frock::driver

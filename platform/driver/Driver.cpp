@@ -1,0 +1,393 @@
+#include "platform/driver/Driver.h"
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+#include "platform/driver/Autoplay.h"
+
+namespace frock::driver {
+
+using nlohmann::json;
+
+namespace {
+constexpr float kStep = 1.0f / 60.0f;
+
+bool takesFrames(Command::Op op) {
+    switch (op) {
+        case Command::Op::Goto:
+        case Command::Op::Shot:
+        case Command::Op::State:
+        case Command::Op::Inspect:
+        case Command::Op::Quit: return false;
+        default: return true;
+    }
+}
+
+int frameCount(const Command& c) {
+    switch (c.op) {
+        case Command::Op::Tap: return 2;
+        case Command::Op::Press:
+        case Command::Op::Release:
+        case Command::Op::Key: return 1;
+        case Command::Op::Drag:
+        case Command::Op::Orbit: return std::max(1, c.frames);
+        default: return c.frames;
+    }
+}
+
+json toJson(const StateValue& v) {
+    return std::visit(
+        [](const auto& x) -> json {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_same_v<T, Vec3>)
+                return json::array({x.x, x.y, x.z});
+            else
+                return x;
+        },
+        v);
+}
+
+json point(Vec3 p) { return json::array({p.x, p.y, p.z}); }
+
+// Finds one named field of a behaviour and the object it refers to.
+class FieldReader : public Fields {
+public:
+    FieldReader(std::string name, std::optional<int> index) : name_(std::move(name)), index_(index) {}
+    void field(std::string_view name, FieldPtr ptr) override {
+        if (name != name_) return;
+        found_ = true;
+        std::visit([&](auto* p) { read(*p); }, ptr);
+    }
+    bool found() const { return found_; }
+    Object* object() const { return object_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    template <class T>
+    void read(T&) {
+        problem_ = "field " + name_ + " does not refer to an object";
+    }
+    void read(ObjectRef& r) { one(r.get()); }
+    template <class T>
+    void read(CompRef<T>& r) {
+        one(r.object());
+    }
+    template <class T>
+    void read(std::vector<T>& v) {
+        if constexpr (std::is_same_v<T, ObjectRef>) {
+            pick(v, [](const ObjectRef& r) { return r.get(); });
+        } else if constexpr (requires(const T& t) { t.object(); }) {
+            pick(v, [](const T& r) { return r.object(); });
+        } else {
+            problem_ = "field " + name_ + " does not refer to objects";
+        }
+    }
+    template <class V, class F>
+    void pick(const V& v, F get) {
+        if (!index_) {
+            problem_ = "field " + name_ + " is an array: give an index";
+            return;
+        }
+        if (*index_ < 0 || static_cast<std::size_t>(*index_) >= v.size()) {
+            problem_ = "index " + std::to_string(*index_) + " is outside " + name_ + " (" +
+                       std::to_string(v.size()) + " entries)";
+            return;
+        }
+        object_ = get(v[static_cast<std::size_t>(*index_)]);
+        if (!object_) problem_ = name_ + "[" + std::to_string(*index_) + "] is empty";
+    }
+    void one(Object* o) {
+        if (index_) {
+            problem_ = "field " + name_ + " is not an array";
+            return;
+        }
+        object_ = o;
+        if (!o) problem_ = "field " + name_ + " is empty";
+    }
+
+    std::string name_;
+    std::optional<int> index_;
+    bool found_ = false;
+    Object* object_ = nullptr;
+    std::string problem_;
+};
+}  // namespace
+
+Driver::Driver(Engine& engine, Hooks hooks) : engine_(engine), hooks_(std::move(hooks)) {
+    engine_.setSceneStartObserver([this](const std::string& n) { sceneStarted(n); });
+}
+
+void Driver::setScript(Script s) {
+    scripted_ = true;
+    queue_.assign(s.commands.begin(), s.commands.end());
+}
+
+void Driver::setAutoplay(int runs, std::uint64_t seed) {
+    autoplay_ = runs > 0;
+    runsLeft_ = runs;
+    // A generator of its own, so a seed gives the same game whether or not
+    // the player plays it.
+    choices_.reseed(seed ^ 0x5eed5eedULL);
+}
+
+void Driver::sceneStarted(const std::string& name) {
+    if (!autoplay_) return;
+    startedScene_ = name;
+}
+
+int Driver::run() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (step()) {
+        if (!engine_.options().headless) {
+            // Keep to about 60 frames a second when the display does not.
+            const auto next = last + std::chrono::microseconds(16666);
+            std::this_thread::sleep_until(next);
+            last = clock::now();
+        }
+    }
+    engine_.trace().event("quit");
+    engine_.trace().flush();
+    return 0;
+}
+
+bool Driver::step() {
+    if (done_ || engine_.app().quitRequested()) return false;
+    if (maxTime_ && engine_.time().unscaledTime() + kStep / 2 >= *maxTime_) return false;
+
+    if (!startedScene_.empty()) {
+        const std::string scene = std::exchange(startedScene_, {});
+        if (const ScenePlayer* p = Autoplay::instance().find(scene)) {
+            auto cmds = (*p)(choices_, engine_);
+            queue_.assign(cmds.begin(), cmds.end());
+            active_.reset();
+        } else if (--runsLeft_ > 0) {
+            // This run is as far as the game goes; the next starts afresh.
+            queue_.clear();
+            active_.reset();
+            Registry::instance().resetStatics();
+            engine_.resetWorld();
+            engine_.openScene(hooks_.firstScene);
+        } else {
+            return false;
+        }
+    }
+    if (!runBetweenFrames()) return false;
+    if (scripted_ && !active_ && queue_.empty()) return false;
+
+    feed();
+    engine_.frame(kStep);
+    if (active_ && ++active_->frame >= frameCount(active_->cmd)) active_.reset();
+    if (active_ == std::nullopt) engine_.input().setBackHeld(false);
+    return true;
+}
+
+bool Driver::runBetweenFrames() {
+    while (!active_ && !queue_.empty()) {
+        Command c = queue_.front();
+        queue_.pop_front();
+        if (takesFrames(c.op)) {
+            if (frameCount(c) > 0) begin(std::move(c));
+            continue;
+        }
+        switch (c.op) {
+            case Command::Op::Goto:
+                if (hooks_.gotoScene) hooks_.gotoScene(c.number);
+                break;
+            case Command::Op::Shot:
+                if (!engine_.screenshot(engine_.options().screenshotDir / (c.word + ".png")))
+                    error(c, "could not take the screenshot " + c.word);
+                break;
+            case Command::Op::State: stateEvent(); break;
+            case Command::Op::Inspect: inspectEvent(c); break;
+            case Command::Op::Quit: done_ = true; return false;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void Driver::begin(Command c) {
+    Active a;
+    a.cmd = std::move(c);
+    const Command& cmd = a.cmd;
+    Input& in = engine_.input();
+    a.from = in.pointer();
+    const Vec2 offset = cmd.ref ? Vec2{cmd.x, cmd.y} : Vec2{};
+    switch (cmd.op) {
+        case Command::Op::Tap:
+        case Command::Op::Press:
+        case Command::Op::Drag: {
+            std::optional<Vec2> p;
+            if (cmd.hasPoint)
+                p = worldToScreen({cmd.x, cmd.y, 0});
+            else if (cmd.ref)
+                p = screenPointOf(*cmd.ref, cmd.op == Command::Op::Drag ? Vec2{} : offset);
+            if (!p) {
+                error(cmd, "no object found for " + (cmd.ref ? cmd.ref->text : std::string("?")));
+                return;
+            }
+            a.target = *p;
+            break;
+        }
+        case Command::Op::Orbit: {
+            Object* o = cmd.ref ? resolve(*cmd.ref) : nullptr;
+            if (!o) {
+                error(cmd, "no object found for " + (cmd.ref ? cmd.ref->text : std::string("?")));
+                return;
+            }
+            a.centre = o->position();
+            const Vec3 f = screenToWorld(in.pointer());
+            a.radius = std::hypot(f.x - a.centre.x, f.y - a.centre.y);
+            a.startAngle = std::atan2(f.y - a.centre.y, f.x - a.centre.x);
+            break;
+        }
+        default: break;
+    }
+    active_ = std::move(a);
+}
+
+void Driver::feed() {
+    if (!active_) return;
+    Active& a = *active_;
+    Input& in = engine_.input();
+    const int n = frameCount(a.cmd);
+    const int k = a.frame + 1;
+    switch (a.cmd.op) {
+        case Command::Op::Tap:
+            if (a.frame == 0)
+                in.push(Input::Kind::Press, a.target);
+            else
+                in.push(Input::Kind::Release, a.target);
+            break;
+        case Command::Op::Press: in.push(Input::Kind::Press, a.target); break;
+        case Command::Op::Release: in.push(Input::Kind::Release, in.pointer()); break;
+        case Command::Op::Key: in.setBackHeld(true); break;
+        case Command::Op::Drag: {
+            const Vec2 p = k >= n ? a.target : a.from + (a.target - a.from) * (float(k) / float(n));
+            in.push(Input::Kind::Move, p);
+            in.setPointer(p, in.fingerDown());
+            break;
+        }
+        case Command::Op::Orbit: {
+            const float ang = a.startAngle + radians(a.cmd.degrees) * (float(k) / float(n));
+            const Vec3 w{a.centre.x + a.radius * std::cos(ang), a.centre.y + a.radius * std::sin(ang), 0};
+            const Vec2 p = worldToScreen(w);
+            in.push(Input::Kind::Move, p);
+            in.setPointer(p, in.fingerDown());
+            break;
+        }
+        default: break;
+    }
+}
+
+Vec2 Driver::worldToScreen(Vec3 w) const { return engine_.camera().worldToScreen(w); }
+Vec3 Driver::screenToWorld(Vec2 s) const { return engine_.camera().screenToWorld(s); }
+
+Object* Driver::resolve(const Ref& ref) const {
+    World& w = engine_.world();
+    switch (ref.kind) {
+        case Ref::Kind::Name: return w.find(ref.name);
+        case Ref::Kind::Tag: {
+            auto all = w.withTag(ref.name, true);
+            if (!ref.index || *ref.index < 0 || static_cast<std::size_t>(*ref.index) >= all.size())
+                return nullptr;
+            return all[static_cast<std::size_t>(*ref.index)];
+        }
+        case Ref::Kind::Behaviour: {
+            Object* found = nullptr;
+            w.forEach([&](Object& o) {
+                if (!found && o.active() && o.find(ref.name)) found = &o;
+            });
+            return found;
+        }
+        case Ref::Kind::Field: {
+            Object* found = nullptr;
+            w.forEach([&](Object& o) {
+                if (found) return;
+                Behaviour* b = o.find(ref.name);
+                if (!b) return;
+                FieldReader reader(ref.member, ref.index);
+                b->bind(reader);
+                if (reader.found()) found = reader.object();
+            });
+            return found;
+        }
+        case Ref::Kind::Button: {
+            Object* found = nullptr;
+            w.forEach([&](Object& o) {
+                if (found || !o.active() || !o.button || !o.inCanvas()) return;
+                for (const Click& c : o.button->onClick)
+                    if (c.behaviour == ref.name && c.operation == ref.member && c.arg == ref.arg)
+                        found = &o;
+            });
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Vec2> Driver::screenPointOf(const Ref& ref, Vec2 offset) const {
+    Object* o = resolve(ref);
+    if (!o) return std::nullopt;
+    if (const Canvas* c = o->canvasAbove()) {
+        const Vec3 p = o->position();
+        return engine_.camera().canvasToScreen({p.x + offset.x, p.y + offset.y}, c->scaleFactor);
+    }
+    const Vec3 p = o->position();
+    return worldToScreen({p.x + offset.x, p.y + offset.y, 0});
+}
+
+void Driver::stateEvent() {
+    json values = json::object();
+    for (const StaticField* s : Registry::instance().statics()) values[s->name] = toJson(s->read());
+    engine_.trace().event("state", {{"values", values}});
+}
+
+void Driver::inspectEvent(const Command& c) {
+    json out = {{"ref", c.ref ? c.ref->text : ""}};
+    Object* o = c.ref ? resolve(*c.ref) : nullptr;
+    out["found"] = o != nullptr;
+    if (!o) {
+        for (const char* k : {"active", "position", "local_position", "rotation", "alpha",
+                              "interactable", "fill", "text", "sprite"})
+            out[k] = nullptr;
+        engine_.trace().event("inspect", out);
+        error(c, "no object found for " + (c.ref ? c.ref->text : std::string("?")));
+        return;
+    }
+    out["active"] = o->active();
+    out["position"] = point(o->position());
+    out["local_position"] = point(o->localPosition());
+    out["rotation"] = o->rotation();
+    json alpha = nullptr, sprite = nullptr;
+    if (o->sprite) {
+        alpha = o->sprite->colour.a;
+        if (o->sprite->picture) sprite = o->sprite->picture->name;
+    } else if (o->image) {
+        alpha = o->image->colour.a;
+        if (o->image->picture) sprite = o->image->picture->name;
+    } else if (o->text) {
+        alpha = o->text->colour.a;
+    }
+    out["alpha"] = alpha;
+    out["sprite"] = sprite;
+    out["interactable"] = o->button ? json(o->button->interactable) : json(nullptr);
+    out["fill"] = o->image ? json(o->image->fill()) : json(nullptr);
+    out["text"] = o->text ? json(o->text->text) : json(nullptr);
+    engine_.trace().event("inspect", out);
+}
+
+void Driver::error(const Command& c, const std::string& what) {
+    const std::string text = "script line " + std::to_string(c.line) + ": " + what;
+    engine_.trace().event("error", {{"text", text}});
+    std::cerr << text << '\n';
+}
+
+}  // namespace frock::driver

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/driver/Script.h"
+
+namespace frock::driver {
+
+// Plays the game frame by frame: from a script, from the built-in player,
+// or (with neither) by leaving it to the player at the window.
+class Driver {
+public:
+    struct Hooks {
+        std::string firstScene;
+        std::function<void(int)> gotoScene;  // the game's own way of moving on
+    };
+    Driver(Engine& engine, Hooks hooks);
+
+    void setScript(Script s);
+    void setAutoplay(int runs, std::uint64_t seed);
+    void setMaxTime(std::optional<double> seconds) { maxTime_ = seconds; }
+
+    // Runs until the game quits, the script or autoplay ends, or time is up.
+    // Returns the process exit code.
+    int run();
+
+    // One step of the loop: runs commands due between frames, then one frame.
+    // False once the run is over.
+    bool step();
+
+    // Where a REF lands, or null (tests use these).
+    Object* resolve(const Ref& ref) const;
+    std::optional<Vec2> screenPointOf(const Ref& ref, Vec2 offset) const;
+
+private:
+    struct Active {
+        Command cmd;
+        int frame = 0;
+        Vec2 from;  // finger start, screen
+        Vec2 target;
+        Vec3 centre;
+        float radius = 0, startAngle = 0;
+    };
+    bool runBetweenFrames();
+    void begin(Command c);
+    void feed();
+    void stateEvent();
+    void inspectEvent(const Command& c);
+    void error(const Command& c, const std::string& what);
+    void sceneStarted(const std::string& name);
+    Vec2 worldToScreen(Vec3 w) const;
+    Vec3 screenToWorld(Vec2 s) const;
+
+    Engine& engine_;
+    Hooks hooks_;
+    std::deque<Command> queue_;
+    std::optional<Active> active_;
+    bool scripted_ = false;
+    bool done_ = false;
+    int runsLeft_ = 0;
+    bool autoplay_ = false;
+    Random choices_;
+    std::optional<double> maxTime_;
+    std::string startedScene_;
+};
+
+}  // namespace frock::driver

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace frock::driver {
+
+// The game's command line.
+struct Options {
+    bool headless = false;
+    std::filesystem::path dataDir;  // empty: the user's data folder
+    std::filesystem::path assets;   // empty: the assets the build was made from
+    std::optional<bool> network;
+    std::uint64_t seed = 1;
+    std::optional<double> maxTime;
+    std::filesystem::path screenshotDir = "screenshots";
+    std::string tracePath;
+    std::filesystem::path scriptPath;
+    int autoplayRuns = 0;  // 0: no autoplay
+    std::optional<bool> adFill;
+    bool help = false;
+};
+
+struct OptionsError {
+    std::string message;
+};
+
+std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args);
+std::string usage();
+// $XDG_DATA_HOME/frockshop, else ~/.local/share/frockshop.
+std::filesystem::path defaultDataDir();
+
+}  // namespace frock::driver

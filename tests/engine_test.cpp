@@ -1,0 +1,360 @@
+// The engine's hard parts: routines and time scale, tweens, hidden objects,
+// behaviours attached at run time, the finger, and scene loading.
+#include <gtest/gtest.h>
+
+#include "TestGame.h"
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+
+using namespace frock;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class Probe : public Behaviour {
+public:
+    int count = 0;
+    void bind(Fields& f) override { f("count", count); }
+    void start() override { gLog.push_back(object().name() + ".start"); }
+    void update() override { ++updates; }
+    void onPress() override { gLog.push_back(object().name() + ".press"); }
+    void onDrag() override { gLog.push_back(object().name() + ".drag"); }
+    void onRelease() override { gLog.push_back(object().name() + ".release"); }
+    void Poke() { gLog.push_back(object().name() + ".Poke"); }
+    void PokeWith(int n) { gLog.push_back(object().name() + ".PokeWith:" + std::to_string(n)); }
+    void startTicks() { startRoutine("Ticks"); }
+    int updates = 0;
+    static const Registered registration;
+
+private:
+    Routine Ticks() {
+        for (int i = 0; i < 3; ++i) {
+            co_await wait(0.5);
+            gLog.push_back("tick@" + std::to_string(engine().time().frame()));
+        }
+    }
+};
+
+const Registered Probe::registration = registerBehaviour<Probe>("EngineProbe")
+                                           .op("Poke", &Probe::Poke)
+                                           .op("PokeWith", &Probe::PokeWith)
+                                           .routine("Ticks", &Probe::Ticks);
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { gLog.clear(); }
+    TestGame game{true};
+
+    Object& make(const std::string& name) { return game.world().create(name); }
+    int count(const std::string& entry) const {
+        return static_cast<int>(std::count(gLog.begin(), gLog.end(), entry));
+    }
+};
+
+// --- Timed routines ---------------------------------------------------------
+
+TEST_F(EngineTest, RoutineWaitsInGameTimeAndTimeScaleZeroHoldsIt) {
+    Object& o = make("A");
+    auto* p = o.attach<Probe>();
+    game.frames(1);
+    const auto startFrame = game.engine().time().frame();
+    p->startTicks();
+    game.frames(30);  // 0.5 s
+    ASSERT_EQ(gLog.back(), "tick@" + std::to_string(startFrame + 30));
+    game.engine().time().setTimeScale(0);
+    game.frames(120);
+    EXPECT_EQ(count("tick@" + std::to_string(startFrame + 60)), 0);
+    EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }), 1);
+    game.engine().time().setTimeScale(1);
+    game.frames(60);
+    EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }), 3);
+}
+
+TEST_F(EngineTest, SeveralInstancesRunAtOnceAndEndWithTheirObject) {
+    Object& a = make("A");
+    auto* p = a.attach<Probe>();
+    game.frames(1);
+    p->startTicks();
+    game.frames(10);
+    p->startTicks();
+    EXPECT_EQ(game.engine().scheduler().size(), 2u);
+    game.frames(25);  // first instance ticks once
+    EXPECT_EQ(gLog.size(), 2u);  // start + one tick
+    a.setActive(false);  // hidden: routines go on
+    game.frames(10);
+    EXPECT_EQ(gLog.size(), 3u);
+    a.remove();
+    game.frames(120);
+    EXPECT_EQ(gLog.size(), 3u);
+    EXPECT_EQ(game.engine().scheduler().size(), 0u);
+}
+
+TEST_F(EngineTest, RoutineEndsWhenTheSceneIsReplaced) {
+    game.writeScene("S", R"({"objects":[{"name":"P","behaviours":[{"class":"EngineProbe"}]}]})");
+    game.open("S");
+    auto* p = game.world().find("P")->get<Probe>();
+    p->startTicks();
+    game.open("S");
+    game.frames(120);
+    EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }), 0);
+}
+
+// --- Tweens -----------------------------------------------------------------
+
+TEST_F(EngineTest, TweenEasesOutAndCompletesOnce) {
+    Object& o = make("T");
+    int done = 0;
+    game.engine().tweens().move(o, {10, 0, 0}, 1.0f).onComplete([&] { ++done; });
+    game.frames(30);
+    // Ease-out quadratic: at half time three quarters of the way.
+    EXPECT_NEAR(o.position().x, 7.5f, 0.01f);
+    game.frames(30);
+    EXPECT_FLOAT_EQ(o.position().x, 10);
+    EXPECT_EQ(done, 1);
+    game.frames(60);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(EngineTest, TweenLoopsRestartAndEndlessNeverCompletes) {
+    struct Case {
+        int loops;
+        int frames;
+        int completions;
+        float x;
+    } cases[] = {{3, 90, 1, 2.0f}, {3, 75, 0, 1.5f}, {-1, 600, 0, 1.5f}};
+    for (const Case& c : cases) {
+        Object& o = make("L");
+        int done = 0;
+        game.engine().tweens().localMove(o, {2, 0, 0}, 0.5f).loops(c.loops).onComplete([&] { ++done; });
+        game.frames(c.frames);
+        EXPECT_EQ(done, c.completions) << "loops " << c.loops;
+        EXPECT_NEAR(o.localPosition().x, c.x, 0.02f) << "loops " << c.loops;
+        o.remove();
+        game.frames(1);
+    }
+}
+
+TEST_F(EngineTest, TweensHoldAtTimeScaleZeroAndEndWithTargetOrOwner) {
+    Object& o = make("H");
+    auto* owner = o.attach<Probe>();
+    game.engine().time().setTimeScale(0);
+    game.engine().tweens().move(o, {5, 5, 0}, 0.5f).ownedBy(*owner);
+    game.frames(60);
+    EXPECT_EQ(o.position(), (Vec3{0, 0, 0}));
+    game.engine().time().setTimeScale(1);
+    game.frames(10);
+    const Vec3 midway = o.position();
+    o.detach<Probe>();
+    game.frames(60);
+    EXPECT_EQ(o.position(), midway);  // the glide ended with its behaviour
+    EXPECT_EQ(game.engine().tweens().size(), 0u);
+
+    Object& r = make("R");
+    game.engine().tweens().rotateBy(r, 90, 1.0f);
+    r.remove();
+    game.frames(2);
+    EXPECT_EQ(game.engine().tweens().size(), 0u);
+}
+
+TEST_F(EngineTest, RotateByAddsToTheCurrentRotationAndFillClamps) {
+    Object& o = make("R");
+    o.setLocalRotation(30);
+    game.engine().tweens().rotateBy(o, -180, 0.25f);
+    game.frames(15);
+    EXPECT_NEAR(o.rotation(), -150, 0.01f);
+    Object& bar = make("Bar");
+    bar.image = std::make_unique<Image>();
+    bar.image->setFill(0.1f);
+    game.engine().tweens().fill(bar, -0.05f, 0);
+    game.frames(1);
+    EXPECT_FLOAT_EQ(bar.image->fill(), 0.0f);
+}
+
+// --- Objects and behaviours -------------------------------------------------
+
+TEST_F(EngineTest, HiddenObjectIsNotFoundNotUpdatedAndChildrenFollow) {
+    Object& parent = make("Parent");
+    Object& child = make("Child");
+    child.setParent(&parent);
+    auto* p = child.attach<Probe>();
+    game.frames(2);
+    const int before = p->updates;
+    parent.setActive(false);
+    EXPECT_EQ(game.world().find("Child"), nullptr);
+    EXPECT_EQ(game.world().find("Parent"), nullptr);
+    game.frames(5);
+    EXPECT_EQ(p->updates, before);
+    parent.setActive(true);
+    EXPECT_EQ(game.world().find("Child"), &child);
+    EXPECT_EQ(game.world().withTag("Untagged").size(), 2u);
+}
+
+TEST_F(EngineTest, DetachTakesTheLastAttachedAndAttachedStartsFromDefaults) {
+    Object& o = make("Two");
+    auto* first = o.attach<Probe>();
+    first->count = 5;
+    auto* second = o.attach<Probe>();
+    EXPECT_EQ(second->count, 0);
+    EXPECT_TRUE(o.detach<Probe>());
+    game.frames(1);
+    ASSERT_EQ(o.behaviours().size(), 1u);
+    EXPECT_EQ(o.get<Probe>(), first);
+    EXPECT_TRUE(o.detach("EngineProbe"));
+    EXPECT_FALSE(o.detach("EngineProbe"));
+}
+
+TEST_F(EngineTest, MirroredParentFlipsChildrenAndPositionsRoundTrip) {
+    Object& p = make("P");
+    Object& c = make("C");
+    c.setParent(&p, false);
+    c.setLocalPosition({1, 0, 0});
+    c.setLocalRotation(30);
+    p.setLocalPosition({2, 1, 0});
+    p.setLocalRotation(90);
+    EXPECT_NEAR(c.position().x, 2, 1e-5);
+    EXPECT_NEAR(c.position().y, 2, 1e-5);
+    EXPECT_NEAR(c.rotation(), 120, 1e-4);
+    p.turnAboutVertical();
+    EXPECT_NEAR(c.position().y, 0, 1e-5);  // (1,0) mirrored to (-1,0), turned 90
+    EXPECT_NEAR(c.rotation(), 60, 1e-4);
+    c.setPosition({-3, 4, 0});
+    EXPECT_NEAR(c.position().x, -3, 1e-5);
+    EXPECT_NEAR(c.position().y, 4, 1e-5);
+    c.setRotation(-45);
+    EXPECT_NEAR(c.rotation(), -45, 1e-4);
+}
+
+// --- The finger -------------------------------------------------------------
+
+class PointerTest : public EngineTest {
+protected:
+    Object& tool(const std::string& name, Vec3 at, int order, int alpha = 255) {
+        Object& o = make(name);
+        o.setPosition(at);
+        o.sprite = std::make_unique<Sprite>();
+        o.sprite->order = order;
+        o.sprite->colour.a = alpha;
+        o.addCollider(Collider{});
+        o.attach<Probe>();
+        return o;
+    }
+    void press(Vec3 w) { game.engine().input().push(Input::Kind::Press, game.engine().camera().worldToScreen(w)); }
+    void release(Vec3 w) { game.engine().input().push(Input::Kind::Release, game.engine().camera().worldToScreen(w)); }
+};
+
+TEST_F(PointerTest, PressGoesToTopmostVisibleObjectAndDragsEveryHeldFrame) {
+    tool("Back", {0, 0, 0}, 1);
+    tool("Front", {0.2f, 0, 0}, 5);
+    tool("Ghost", {0, 0, 0}, 9, 0);  // transparent: a child cannot grab it
+    game.frames(1);
+    gLog.clear();
+    press({0.1f, 0, 0});
+    game.frames(4);
+    release({0.1f, 0, 0});
+    game.frames(1);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"Front.press", "Front.drag", "Front.drag", "Front.drag",
+                                              "Front.release"}));
+}
+
+TEST_F(PointerTest, BehaviourAttachedDuringAPressJoinsAtTheNextPress) {
+    Object& t = tool("Tool", {0, 0, 0}, 1);
+    game.frames(1);
+    press({0, 0, 0});
+    game.frames(1);
+    t.attach<Probe>();
+    gLog.clear();
+    game.frames(1);
+    release({0, 0, 0});
+    game.frames(1);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"Tool.start", "Tool.drag", "Tool.release"}));
+    gLog.clear();
+    press({0, 0, 0});
+    game.frames(1);
+    EXPECT_EQ(count("Tool.press"), 2);
+}
+
+TEST_F(PointerTest, WidgetsComeFirstAndOnlyInteractableButtonsClick) {
+    game.writeScene("Ui", R"({"objects":[
+      {"name":"Target","behaviours":[{"class":"EngineProbe"}]},
+      {"name":"World","sprite":{"picture":"dot"},"colliders":[{"type":"circle","radius":1}],
+       "behaviours":[{"class":"EngineProbe"}]},
+      {"name":"Canvas","canvas":{}},
+      {"name":"Go","parent":"Canvas","image":{"picture":"dot","size":[1,1]},
+       "button":{"onClick":[{"object":"Target","call":"EngineProbe.PokeWith","arg":4}]}},
+      {"name":"Off","parent":"Canvas","position":[3,0],"image":{"picture":"dot"},
+       "button":{"interactable":false,"onClick":[{"object":"Target","call":"EngineProbe.Poke"}]}}
+    ]})");
+    game.open("S0");  // nothing: stays empty
+    game.open("Ui");
+    ASSERT_EQ(game.engine().lastSceneError(), "");
+    gLog.clear();
+    for (Vec3 at : {Vec3{0, 0, 0}, Vec3{3, 0, 0}}) {
+        press(at);
+        game.frames(1);
+        release(at);
+        game.frames(1);
+    }
+    EXPECT_EQ(gLog, (std::vector<std::string>{"Target.PokeWith:4"}));
+}
+
+// --- Scenes -----------------------------------------------------------------
+
+TEST_F(EngineTest, BackgroundLoadSwapsInAtTheNextFrameAndKeptObjectsSurvive) {
+    game.writeScene("A", R"({"objects":[{"name":"InA","behaviours":[{"class":"EngineProbe"}]}]})");
+    game.writeScene("B", R"({"camera":{"size":4},"objects":[{"name":"InB"}]})");
+    game.open("A");
+    Object& music = make("Music");
+    music.keepAcrossScenes();
+    game.engine().openSceneInBackground("B");
+    game.frames(1);
+    EXPECT_EQ(game.engine().activeSceneName(), "A");
+    game.frames(1);
+    EXPECT_EQ(game.engine().activeSceneName(), "B");
+    EXPECT_EQ(game.world().find("InA"), nullptr);
+    EXPECT_NE(game.world().find("InB"), nullptr);
+    EXPECT_EQ(game.world().find("Music"), &music);
+    EXPECT_FLOAT_EQ(game.engine().camera().size, 4);
+    // The last of two quick requests decides.
+    game.engine().openSceneInBackground("A");
+    game.engine().openSceneInBackground("B");
+    game.frames(2);
+    EXPECT_EQ(game.engine().activeSceneName(), "B");
+}
+
+TEST_F(EngineTest, BrokenSceneFilesNameFileAndEntryAndTheSceneStays) {
+    struct Case {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {R"({"objects":[{"name":"A",}]})", "not valid JSON"},
+        {R"({"objects":[{"name":"A","behaviours":[{"class":"NoSuchThing"}]}]})",
+         "objects[0].behaviours[0].class: unknown behaviour \"NoSuchThing\""},
+        {R"({"objects":[{"name":"A","behaviours":[{"class":"EngineProbe","fields":{"cuont":1}}]}]})",
+         "objects[0].behaviours[0].fields.cuont: no such field"},
+        {R"({"objects":[{"name":"A","behaviours":[{"class":"EngineProbe","fields":{"count":"x"}}]}]})",
+         "objects[0].behaviours[0].fields.count: expected a whole number"},
+        {R"({"objects":[{"name":"A","parent":"Nobody"}]})", "objects[0].parent: no object named \"Nobody\""},
+        {R"({"objects":[{"name":"A"},{"name":"B","sprite":{"picture":"missing"}}]})",
+         "objects[1].sprite.picture: no picture named \"missing\""},
+        {R"({"objects":[{"name":"A","sprite":{"picture":"../dot"}}]})", "is not a picture name"},
+        {R"({"objects":[{"name":"A","spirte":{}}]})", "objects[0].spirte: unknown key"},
+        {R"({"objects":[{"name":"B","image":{},"button":{"onClick":[{"object":"B","call":"EngineProbe.Poke"}]}}]})",
+         "carries no EngineProbe"},
+    };
+    game.writeScene("Good", R"({"objects":[{"name":"Stay"}]})");
+    game.open("Good");
+    for (const Case& c : cases) {
+        game.writeScene("Bad", c.text);
+        game.open("Bad");
+        EXPECT_EQ(game.engine().activeSceneName(), "Good");
+        EXPECT_NE(game.world().find("Stay"), nullptr);
+        const std::string& err = game.engine().lastSceneError();
+        EXPECT_NE(err.find("Bad.json"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.where), std::string::npos) << err;
+    }
+    game.open("NoSuchScene");
+    EXPECT_NE(game.engine().lastSceneError().find("NoSuchScene.json"), std::string::npos);
+}
+
+}  // namespace

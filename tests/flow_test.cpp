@@ -1,0 +1,193 @@
+// The scene flow of a run: title, loading screen, the Scene-number table,
+// the advertising hooks of the loading screen, and the fader.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "TestGame.h"
+#include "core/GameManager.h"
+#include "core/LoadingScene.h"
+#include "core/SceneTable.h"
+#include "core/ScreenFader.h"
+
+using namespace frock;
+using nlohmann::json;
+
+namespace {
+
+std::vector<json> events(const std::string& trace, const std::string& ev) {
+    std::vector<json> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        json j = json::parse(line);
+        if (j["ev"] == ev) out.push_back(j);
+    }
+    return out;
+}
+
+int countLog(const std::string& trace, const std::string& part) {
+    int n = 0;
+    for (const json& j : events(trace, "log"))
+        if (j["text"].get<std::string>().find(part) != std::string::npos) ++n;
+    return n;
+}
+
+LoadingScene* loadingScreen(TestGame& g) {
+    Object* o = g.world().find("Loader");
+    return o ? o->get<LoadingScene>() : nullptr;
+}
+
+// Runs frames until the loading screen has started.
+void enterLoading(TestGame& g, int number) {
+    LoadingScene::LoadScene(number);
+    g.frames(3);
+    ASSERT_EQ(g.engine().activeSceneName(), "LoadingScene");
+}
+
+TEST(SceneTable, NumbersOpenTheirScenesAndOthersNothing) {
+    EXPECT_STREQ(sceneForNumber(0), "1.MainScene");
+    EXPECT_STREQ(sceneForNumber(10), "1.MainScene");
+    EXPECT_STREQ(sceneForNumber(1), "2.LevelSelectionScene");
+    EXPECT_STREQ(sceneForNumber(9), "6.DressingScene");
+    for (int n : {-1, 11, 1000, INT32_MIN, INT32_MAX}) EXPECT_EQ(sceneForNumber(n), nullptr) << n;
+}
+
+TEST(Flow, FirstRunGoesTitleLoadingMenuWithNoAdvertising) {
+    TestGame g;
+    g.engine().openScene("TitleScene");
+    g.frames(4 * 60);
+    const std::string t = g.trace();
+    auto scenes = events(t, "scene");
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0]["name"], "TitleScene");
+    EXPECT_EQ(scenes[1]["name"], "LoadingScene");
+    EXPECT_EQ(scenes[2]["name"], "1.MainScene");
+    // The title waits 2 s; the bar then fills in about 1.67 s.
+    EXPECT_NEAR(scenes[1]["t"].get<double>() - scenes[0]["t"].get<double>(), 2.0, 0.05);
+    EXPECT_NEAR(scenes[2]["t"].get<double>() - scenes[1]["t"].get<double>(), 1.72, 0.06);
+    EXPECT_EQ(countLog(t, ".....................Loading The Desired Scene....................."), 1);
+    EXPECT_TRUE(events(t, "ads").empty());
+    EXPECT_EQ(LoadingScene::sceneNumber(), 0);
+}
+
+TEST(Flow, TenAlsoLeadsToTheMenuAndUnknownNumbersStayFull) {
+    for (int n : {10, 11, -1}) {
+        TestGame g;
+        enterLoading(g, n);
+        g.frames(150);
+        const bool menu = n == 10;
+        EXPECT_EQ(g.engine().activeSceneName(), menu ? "1.MainScene" : "LoadingScene") << n;
+        EXPECT_EQ(countLog(g.trace(), "Loading The Desired Scene"), 1) << n;
+        if (!menu) EXPECT_TRUE(loadingScreen(g)->barFilled());
+    }
+}
+
+TEST(Flow, BarShowsHundredThenLeavesInTheNextFrameOnlyOnce) {
+    TestGame g;
+    GameManager::mobAdsInitialized = true;
+    enterLoading(g, 11);  // opens nothing, so the screen stays to be watched
+    LoadingScene* ls = loadingScreen(g);
+    Object* bar = g.world().find("Bar");
+    Object* label = g.world().find("Percentage");
+    ASSERT_TRUE(ls && bar && label);
+    int guard = 0;
+    while (bar->image->fill() < 1.0f && guard++ < 400) g.frames(1);
+    EXPECT_EQ(label->text->text, "Loading: 100%");
+    EXPECT_FALSE(ls->barFilled());
+    g.frames(1);
+    EXPECT_TRUE(ls->barFilled());
+    g.frames(100);
+    EXPECT_EQ(events(g.trace(), "ads").size(), 1u);  // one hide_banner
+    EXPECT_EQ(countLog(g.trace(), "Loading The Desired Scene"), 1);
+    EXPECT_TRUE(GameManager::isBannerHide);
+}
+
+TEST(Flow, FirstFrameShowsOnePercent) {
+    TestGame g;
+    enterLoading(g, 11);
+    // Started in the last of those frames: one update at 0.6 x 1/60.
+    EXPECT_EQ(g.world().find("Percentage")->text->text, "Loading: 1%");
+}
+
+TEST(Flow, InterstitialRequestedExactlyOnceWhenDue) {
+    for (bool due : {true, false}) {
+        TestGame g;
+        GameManager::showAds = due;
+        enterLoading(g, 11);
+        EXPECT_EQ(g.world().find("AdsText") != nullptr, due);
+        EXPECT_EQ(g.world().find("NumText") != nullptr, !due);
+        g.frames(200);
+        int shows = 0;
+        for (const json& e : events(g.trace(), "ads")) shows += e["op"] == "show_interstitial";
+        EXPECT_EQ(shows, due ? 1 : 0);
+        EXPECT_FALSE(GameManager::showAds);
+        // Not initialised: neither show nor hide of the banner.
+        EXPECT_EQ(events(g.trace(), "ads").size(), due ? 1u : 0u);
+    }
+}
+
+TEST(Flow, BannerShownAtStartWhenHiddenAndInitialised) {
+    TestGame g;
+    GameManager::mobAdsInitialized = true;
+    GameManager::isBannerHide = true;
+    enterLoading(g, 11);
+    auto ads = events(g.trace(), "ads");
+    ASSERT_EQ(ads.size(), 1u);
+    EXPECT_EQ(ads[0]["op"], "show_banner");
+    EXPECT_FALSE(GameManager::isBannerHide);
+}
+
+TEST(Flow, TwentyPercentLineOnlyForTwoFourSixAndOncePerVisit) {
+    for (int n = 0; n <= 10; ++n) {
+        TestGame g;
+        enterLoading(g, n);
+        g.frames(140);
+        const bool expected = n == 2 || n == 4 || n == 6;
+        EXPECT_EQ(countLog(g.trace(), "interstitial"), expected ? 1 : 0) << "scene number " << n;
+    }
+}
+
+TEST(Flow, LastOfTwoQuickLoadScenesDecides) {
+    TestGame g;
+    LoadingScene::LoadScene(11);
+    LoadingScene::LoadScene(0);
+    g.frames(150);
+    EXPECT_EQ(g.engine().activeSceneName(), "1.MainScene");
+    EXPECT_EQ(events(g.trace(), "load_scene").size(), 2u);
+}
+
+TEST(Fader, OpacityStaysWithinZeroAndOneAndDrawsEveryTime) {
+    TestGame g;
+    g.open("LoadingScene");
+    ScreenFader* f = ScreenFader::instance.get();
+    ASSERT_NE(f, nullptr);
+    g.frames(120);  // 2 s at 0.8 a second: clear, and stays clear
+    EXPECT_FLOAT_EQ(f->opacity(), 0.0f);
+    ASSERT_EQ(g.engine().gui().commands().size(), 1u);
+    EXPECT_EQ(g.engine().gui().commands()[0].tint.a, 0);
+    EXPECT_EQ(g.engine().gui().commands()[0].depth, -1000);
+    f->sceneLoaded(1);
+    g.frames(30);
+    EXPECT_NEAR(f->opacity(), 0.4f, 0.001f);
+    g.frames(120);
+    EXPECT_FLOAT_EQ(f->opacity(), 1.0f);
+    EXPECT_EQ(g.engine().gui().commands()[0].tint.a, 255);
+    // A time scale of 0 holds the fade as well.
+    f->sceneLoaded(-1);
+    g.engine().time().setTimeScale(0);
+    g.frames(30);
+    EXPECT_FLOAT_EQ(f->opacity(), 1.0f);
+}
+
+TEST(Fader, NewestFaderIsTheInstance) {
+    TestGame g;
+    g.open("LoadingScene");
+    ScreenFader* first = ScreenFader::instance.get();
+    g.open("1.MainScene");
+    ScreenFader* second = ScreenFader::instance.get();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+}
+
+}  // namespace
