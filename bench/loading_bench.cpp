@@ -1,0 +1,79 @@
+// Per-frame cost of the loading screen headless, and heap allocations per
+// steady frame (the screen should allocate nothing but its percentage text,
+// which fits in the string's own buffer).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "core/LoadingScene.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::unique_ptr<frock::Engine> makeEngine(const std::filesystem::path& data) {
+    frock::EngineOptions o;
+    o.assets = FROCK_TEST_ASSETS;
+    o.dataDir = data;
+    o.headless = true;
+    o.network = false;
+    return std::make_unique<frock::Engine>(o);
+}
+
+// The loading screen held full of an unknown Scene number, so it stays on
+// screen for as many frames as the benchmark wants.
+void LoadingSceneFrame(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "frock-bench";
+    frock::Registry::instance().resetStatics();
+    auto engine = makeEngine(data);
+    engine->openScene("LoadingScene");
+    engine->frame(1.0f / 60);
+    LoadingScene::LoadScene(11);
+    for (int i = 0; i < 10; ++i) engine->frame(1.0f / 60);  // a while filling
+    long frames = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        engine->frame(1.0f / 60);
+        ++frames;
+    }
+    const long allocations = gAllocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+        benchmark::Counter::OneK::kIs1000);
+    engine.reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(LoadingSceneFrame)->Unit(benchmark::kMicrosecond);
+
+void SceneLoad(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "frock-bench-load";
+    auto engine = makeEngine(data);
+    for (auto _ : state) {
+        engine->openScene("LoadingScene");
+        engine->frame(1.0f / 60);
+    }
+    engine.reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(SceneLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,9 @@
+// How the built-in player gets through the scenes that move on by themselves.
+#include "platform/driver/Autoplay.h"
+
+namespace {
+using frock::driver::PlayerRegistration;
+const auto nothing = [](frock::Random&, frock::Engine&) { return std::vector<frock::driver::Command>{}; };
+const PlayerRegistration title{"TitleScene", nothing};
+const PlayerRegistration loading{"LoadingScene", nothing};
+}  // namespace
