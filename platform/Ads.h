@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "platform/Input.h"
+
 namespace frock {
+
+class Renderer;
 
 // The advertising service seam. The game calls these and uses no result;
 // a real network's kit plugs in behind it.
@@ -15,6 +19,11 @@ public:
     virtual void showInterstitial() = 0;
     // Once a frame on the main thread, for a service that shows things.
     virtual void update(float /*unscaledDelta*/) {}
+    // Draws over everything else, on the main thread, when there is a screen.
+    virtual void draw(Renderer&, int /*viewWidth*/, int /*viewHeight*/) {}
+    // A finger event the service keeps for itself (an advert on screen takes
+    // the finger); true if taken, and the game never sees it.
+    virtual bool takePointer(const Input::Event&, int /*viewWidth*/, int /*viewHeight*/) { return false; }
 };
 
 // Shows nothing, ever.

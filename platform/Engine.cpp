@@ -79,6 +79,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), world_(thi
     background_ = std::make_unique<BackgroundLoader>(
         [this](const std::string& name) { return loader_->load(name, world_); });
     setAdService(std::make_unique<NullAdService>());
+    overlay_ = [this](Renderer& r) {
+        if (overlayHook_) overlayHook_(r);
+        adBackend_->draw(r, camera_.screenWidth(), camera_.screenHeight());
+    };
     world_.setOnDestroy([this](Object& o) { audio_->forget(o); });
 }
 
@@ -168,6 +172,11 @@ void Engine::deliverPointer() {
     input_.takeEvents(events_);
     bool pressedNow = false, releasedNow = false;
     for (const Input::Event& ev : events_) {
+        if (adBackend_->takePointer(ev, camera_.screenWidth(), camera_.screenHeight())) {
+            // The game loses the finger: a press it was following ends here.
+            if (ev.kind != Input::Kind::Move) input_.setPointer(ev.screen, false);
+            continue;
+        }
         switch (ev.kind) {
             case Input::Kind::Press: {
                 input_.setPointer(ev.screen, true);

@@ -126,7 +126,7 @@ public:
 
     void playParticles(Object& o);
     // Lets the advertising service draw over the game.
-    void setOverlay(std::function<void(Renderer&)> f) { overlay_ = std::move(f); }
+    void setOverlay(std::function<void(Renderer&)> f) { overlayHook_ = std::move(f); }
 
 private:
     void deliverPointer();
@@ -166,6 +166,7 @@ private:
     std::vector<ContactEvent> contacts_;
     std::vector<Input::Event> events_;
     std::function<void(Renderer&)> overlay_;
+    std::function<void(Renderer&)> overlayHook_;
     std::unique_ptr<AdService> adBackend_;
     std::unique_ptr<AdService> ads_;
 

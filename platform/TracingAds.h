@@ -28,6 +28,8 @@ public:
         inner_.showInterstitial();
     }
     void update(float dt) override { inner_.update(dt); }
+    void draw(Renderer& r, int w, int h) override { inner_.draw(r, w, h); }
+    bool takePointer(const Input::Event& e, int w, int h) override { return inner_.takePointer(e, w, h); }
 
 private:
     AdService& inner_;
