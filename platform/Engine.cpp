@@ -80,7 +80,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), world_(thi
         [this](const std::string& name) { return loader_->load(name, world_); });
     setAdService(std::make_unique<NullAdService>());
     overlay_ = [this](Renderer& r) {
-        if (overlayHook_) overlayHook_(r);
         adBackend_->draw(r, camera_.screenWidth(), camera_.screenHeight());
     };
     world_.setOnDestroy([this](Object& o) { audio_->forget(o); });

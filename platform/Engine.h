@@ -125,8 +125,6 @@ public:
     bool screenshot(const std::filesystem::path& file);
 
     void playParticles(Object& o);
-    // Lets the advertising service draw over the game.
-    void setOverlay(std::function<void(Renderer&)> f) { overlayHook_ = std::move(f); }
 
 private:
     void deliverPointer();
@@ -165,8 +163,7 @@ private:
     Random particleRandom_{7};
     std::vector<ContactEvent> contacts_;
     std::vector<Input::Event> events_;
-    std::function<void(Renderer&)> overlay_;
-    std::function<void(Renderer&)> overlayHook_;
+    std::function<void(Renderer&)> overlay_;  // the advertising service's drawing
     std::unique_ptr<AdService> adBackend_;
     std::unique_ptr<AdService> ads_;
 
