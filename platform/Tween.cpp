@@ -4,6 +4,11 @@
 
 namespace frock {
 
+namespace {
+// Sums of 1/60 steps land a hair under round durations.
+constexpr float kSlack = 1e-5f;
+}  // namespace
+
 Tween& Tween::loops(int count) {
     if (s_) s_->loops = count == 0 ? 1 : count;
     return *this;
@@ -82,7 +87,7 @@ void Tweens::tick(float dt) {
         t.elapsed += dt;
         bool finished = false;
         while (true) {
-            if (t.duration <= 0 || t.elapsed >= t.duration) {
+            if (t.duration <= 0 || t.elapsed + kSlack >= t.duration) {
                 apply(t, 1);
                 ++t.loopsDone;
                 if (t.loops >= 0 && t.loopsDone >= t.loops) {
@@ -92,7 +97,7 @@ void Tweens::tick(float dt) {
                 // Restart: back to the start, carrying the overshoot.
                 t.elapsed = t.duration > 0 ? t.elapsed - t.duration : 0;
                 if (t.duration <= 0) break;  // an endless zero-length tween holds its end
-                if (t.elapsed < t.duration) {
+                if (t.elapsed + kSlack < t.duration) {
                     apply(t, easeOutQuad(t.elapsed / t.duration));
                     break;
                 }

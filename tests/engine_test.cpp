@@ -122,7 +122,7 @@ TEST_F(EngineTest, TweenLoopsRestartAndEndlessNeverCompletes) {
         int frames;
         int completions;
         float x;
-    } cases[] = {{3, 90, 1, 2.0f}, {3, 75, 0, 1.5f}, {-1, 600, 0, 1.5f}};
+    } cases[] = {{3, 90, 1, 2.0f}, {3, 75, 0, 1.5f}, {-1, 615, 0, 1.5f}};
     for (const Case& c : cases) {
         Object& o = make("L");
         int done = 0;
@@ -267,7 +267,8 @@ TEST_F(PointerTest, BehaviourAttachedDuringAPressJoinsAtTheNextPress) {
     game.frames(1);
     release({0, 0, 0});
     game.frames(1);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"Tool.start", "Tool.drag", "Tool.release"}));
+    // The new one starts after this frame's input and takes no part in the press.
+    EXPECT_EQ(gLog, (std::vector<std::string>{"Tool.drag", "Tool.start", "Tool.release"}));
     gLog.clear();
     press({0, 0, 0});
     game.frames(1);
@@ -307,7 +308,6 @@ TEST_F(EngineTest, BackgroundLoadSwapsInAtTheNextFrameAndKeptObjectsSurvive) {
     Object& music = make("Music");
     music.keepAcrossScenes();
     game.engine().openSceneInBackground("B");
-    game.frames(1);
     EXPECT_EQ(game.engine().activeSceneName(), "A");
     game.frames(1);
     EXPECT_EQ(game.engine().activeSceneName(), "B");
@@ -318,7 +318,7 @@ TEST_F(EngineTest, BackgroundLoadSwapsInAtTheNextFrameAndKeptObjectsSurvive) {
     // The last of two quick requests decides.
     game.engine().openSceneInBackground("A");
     game.engine().openSceneInBackground("B");
-    game.frames(2);
+    game.frames(1);
     EXPECT_EQ(game.engine().activeSceneName(), "B");
 }
 

@@ -38,11 +38,12 @@ LoadingScene* loadingScreen(TestGame& g) {
     return o ? o->get<LoadingScene>() : nullptr;
 }
 
-// Runs frames until the loading screen has started.
+// Runs frames until the loading screen has started and had its first frame.
 void enterLoading(TestGame& g, int number) {
     LoadingScene::LoadScene(number);
-    g.frames(3);
+    for (int i = 0; i < 5 && g.engine().activeSceneName() != "LoadingScene"; ++i) g.frames(1);
     ASSERT_EQ(g.engine().activeSceneName(), "LoadingScene");
+    g.frames(1);
 }
 
 TEST(SceneTable, NumbersOpenTheirScenesAndOthersNothing) {
@@ -79,7 +80,9 @@ TEST(Flow, TenAlsoLeadsToTheMenuAndUnknownNumbersStayFull) {
         const bool menu = n == 10;
         EXPECT_EQ(g.engine().activeSceneName(), menu ? "1.MainScene" : "LoadingScene") << n;
         EXPECT_EQ(countLog(g.trace(), "Loading The Desired Scene"), 1) << n;
-        if (!menu) EXPECT_TRUE(loadingScreen(g)->barFilled());
+        if (!menu) {
+            EXPECT_TRUE(loadingScreen(g)->barFilled());
+        }
     }
 }
 
@@ -106,7 +109,7 @@ TEST(Flow, BarShowsHundredThenLeavesInTheNextFrameOnlyOnce) {
 TEST(Flow, FirstFrameShowsOnePercent) {
     TestGame g;
     enterLoading(g, 11);
-    // Started in the last of those frames: one update at 0.6 x 1/60.
+    // One update at 0.6 x 1/60.
     EXPECT_EQ(g.world().find("Percentage")->text->text, "Loading: 1%");
 }
 
@@ -157,9 +160,17 @@ TEST(Flow, LastOfTwoQuickLoadScenesDecides) {
     EXPECT_EQ(events(g.trace(), "load_scene").size(), 2u);
 }
 
+// A scene holding only a fader, so nothing else moves it.
+void openFaderScene(TestGame& g) {
+    g.writeScene("Fade", R"({"objects":[{"name":"F","behaviours":[{"class":"ScreenFader",
+        "fields":{"FadingTexture":"dot"}}]}]})");
+    g.writeScene("Bare", R"({"objects":[]})");
+    g.open("Fade");
+}
+
 TEST(Fader, OpacityStaysWithinZeroAndOneAndDrawsEveryTime) {
-    TestGame g;
-    g.open("LoadingScene");
+    TestGame g(true);
+    openFaderScene(g);
     ScreenFader* f = ScreenFader::instance.get();
     ASSERT_NE(f, nullptr);
     g.frames(120);  // 2 s at 0.8 a second: clear, and stays clear
@@ -180,14 +191,17 @@ TEST(Fader, OpacityStaysWithinZeroAndOneAndDrawsEveryTime) {
     EXPECT_FLOAT_EQ(f->opacity(), 1.0f);
 }
 
-TEST(Fader, NewestFaderIsTheInstance) {
-    TestGame g;
-    g.open("LoadingScene");
+TEST(Fader, NewestFaderIsTheInstanceAndAGoneOneReadsEmpty) {
+    TestGame g(true);
+    openFaderScene(g);
     ScreenFader* first = ScreenFader::instance.get();
-    g.open("1.MainScene");
-    ScreenFader* second = ScreenFader::instance.get();
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second);
+    ASSERT_NE(first, nullptr);
+    g.open("Fade");
+    ASSERT_TRUE(ScreenFader::instance);
+    // The new one, one drawing into its fade from opaque.
+    EXPECT_NEAR(ScreenFader::instance->opacity(), 1.0f - 0.8f / 60, 1e-4);
+    g.open("Bare");
+    EXPECT_FALSE(ScreenFader::instance);
 }
 
 }  // namespace
