@@ -3,7 +3,9 @@
 
 namespace {
 using frock::driver::PlayerRegistration;
-const auto nothing = [](frock::Random&, frock::Engine&) { return std::vector<frock::driver::Command>{}; };
+const auto nothing = [](frock::Random&, frock::Engine&) {
+    return std::vector<frock::driver::Command>{};
+};
 const PlayerRegistration title{"TitleScene", nothing};
 const PlayerRegistration loading{"LoadingScene", nothing};
 }  // namespace

@@ -5,7 +5,7 @@
 // The run-wide advertising flags. They live for the whole run and are never
 // saved.
 class GameManager {
-public:
+  public:
     // An interstitial is due at the end of the next loading screen.
     static bool showAds;
     // The main menu has asked the advertising service to start.

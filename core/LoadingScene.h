@@ -8,7 +8,7 @@
 // The loading screen every change of scene passes through: a bar that fills
 // for a fixed time, the advertising hooks' turn, then the next scene.
 class LoadingScene : public frock::Behaviour {
-public:
+  public:
     frock::ImageRef LoadingBar;
     frock::ObjectRef numText;
     frock::ObjectRef adsText;
@@ -34,7 +34,7 @@ public:
 
     static const frock::Registered registration;
 
-private:
+  private:
     static int SceneNumber;
     float LoadingTime = 0;
     bool barFilled_ = false;

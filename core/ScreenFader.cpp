@@ -8,10 +8,11 @@
 frock::BehaviourRef<ScreenFader> ScreenFader::instance;
 
 const frock::Registered ScreenFader::registration =
-    frock::registerBehaviour<ScreenFader>("ScreenFader")
-        .stat("instance", &ScreenFader::instance);
+    frock::registerBehaviour<ScreenFader>("ScreenFader").stat("instance", &ScreenFader::instance);
 
-void ScreenFader::awake() { instance = this; }
+void ScreenFader::awake() {
+    instance = this;
+}
 
 void ScreenFader::onGui() {
     frock::Engine& e = engine();

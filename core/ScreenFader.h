@@ -6,7 +6,7 @@
 // A picture over the whole screen whose opacity runs towards clear or
 // covered a little each time the interface is drawn.
 class ScreenFader : public frock::Behaviour {
-public:
+  public:
     frock::PictureRef FadingTexture;
     float FadingSpeed = 0.8f;
 
@@ -27,7 +27,7 @@ public:
 
     static const frock::Registered registration;
 
-private:
+  private:
     float a = 1.0f;
     int Depth = -1000;
     int FadingDirection = -1;

@@ -3,7 +3,8 @@
 #include "platform/Engine.h"
 
 const frock::Registered TitleScreen::registration =
-    frock::registerBehaviour<TitleScreen>("TitleScreen").routine("NextScene", &TitleScreen::NextScene);
+    frock::registerBehaviour<TitleScreen>("TitleScreen")
+        .routine("NextScene", &TitleScreen::NextScene);
 
 void TitleScreen::start() {
     engine().camera().aspect = 1.5f;

@@ -5,10 +5,10 @@
 
 // The first scene: shows the title for two seconds, then the loading screen.
 class TitleScreen : public frock::Behaviour {
-public:
+  public:
     void start() override;
     static const frock::Registered registration;
 
-private:
+  private:
     frock::Routine NextScene();
 };

@@ -11,7 +11,7 @@ class Renderer;
 // The advertising service seam. The game calls these and uses no result;
 // a real network's kit plugs in behind it.
 class AdService {
-public:
+  public:
     virtual ~AdService() = default;
     virtual void initialise(bool consentGiven) = 0;
     virtual void showBanner() = 0;
@@ -23,12 +23,14 @@ public:
     virtual void draw(Renderer&, int /*viewWidth*/, int /*viewHeight*/) {}
     // A finger event the service keeps for itself (an advert on screen takes
     // the finger); true if taken, and the game never sees it.
-    virtual bool takePointer(const Input::Event&, int /*viewWidth*/, int /*viewHeight*/) { return false; }
+    virtual bool takePointer(const Input::Event&, int /*viewWidth*/, int /*viewHeight*/) {
+        return false;
+    }
 };
 
 // Shows nothing, ever.
 class NullAdService : public AdService {
-public:
+  public:
     void initialise(bool) override {}
     void showBanner() override {}
     void hideBanner() override {}

@@ -11,20 +11,20 @@ namespace frock {
 // A small generator whose numbers are the same on every machine and
 // standard library for the same seed (std's distributions are not).
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { reseed(seed); }
     void reseed(std::uint64_t seed);
     std::uint64_t next();
     // From lo included to hi excluded; lo when the range is empty.
     int range(int lo, int hi);
 
-private:
+  private:
     std::uint64_t s_[4];
 };
 
 // Services of the application around the game.
 class App {
-public:
+  public:
     using LogSink = std::function<void(const std::string&)>;
     using UrlSink = std::function<void(const std::string&)>;
 
@@ -50,7 +50,7 @@ public:
     void setUrlSink(UrlSink s) { urlSink_ = std::move(s); }
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
-private:
+  private:
     bool headless_ = true;
     bool quitRequested_ = false;
     std::optional<bool> networkOverride_;

@@ -17,7 +17,7 @@ class World;
 // read back from the mixer, so a headless run knows what is playing (and
 // traces it) exactly as a real one would.
 class Audio {
-public:
+  public:
     using PlayObserver = std::function<void(const Object&)>;
 
     // With `device` false nothing is heard; clips are still read for their
@@ -32,7 +32,7 @@ public:
     // Loads a clip ahead of use; safe from a worker thread.
     void preload(const std::string& clip);
 
-    void play(Object& o);            // restarts the source's clip
+    void play(Object& o);                                       // restarts the source's clip
     void playOneShot(Object& o, const std::string& clip = {});  // over whatever it plays
     void stop(Object& o);
     void setEnabled(Object& o, bool on);  // on: plays if set to play when switched on
@@ -47,7 +47,7 @@ public:
     void update(World& w, float unscaledDelta);
     void forget(const Object& o);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     PlayObserver observer_;

@@ -2,7 +2,8 @@
 
 namespace frock {
 
-BackgroundLoader::BackgroundLoader(Build build) : build_(std::move(build)), worker_([this] { run(); }) {}
+BackgroundLoader::BackgroundLoader(Build build)
+    : build_(std::move(build)), worker_([this] { run(); }) {}
 
 BackgroundLoader::~BackgroundLoader() {
     {

@@ -16,7 +16,7 @@ namespace frock {
 // One worker thread that builds the next scene while the game runs. A new
 // request supersedes one not yet taken; only the latest result is handed out.
 class BackgroundLoader {
-public:
+  public:
     using Build = std::function<std::unique_ptr<LoadedScene>(const std::string&)>;
     explicit BackgroundLoader(Build build);
     ~BackgroundLoader();
@@ -29,7 +29,7 @@ public:
     std::unique_ptr<LoadedScene> take(bool block);
     void cancel();
 
-private:
+  private:
     void run();
     Build build_;
     mutable std::mutex m_;

@@ -16,7 +16,9 @@ Behaviour::~Behaviour() {
     }
 }
 
-Engine& Behaviour::engine() const { return object_->world().engine(); }
+Engine& Behaviour::engine() const {
+    return object_->world().engine();
+}
 
 const std::string& Behaviour::className() const {
     static const std::string unknown = "(unregistered)";

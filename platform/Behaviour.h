@@ -22,7 +22,7 @@ struct Contact {
 // A piece of game logic on an object. The engine calls the hooks in a fixed
 // order each frame; see Engine.h.
 class Behaviour {
-public:
+  public:
     virtual ~Behaviour();
     Behaviour() = default;
     Behaviour(const Behaviour&) = delete;
@@ -55,7 +55,7 @@ public:
     bool detached() const { return detached_; }
     bool started() const { return started_; }
 
-private:
+  private:
     friend class Object;
     friend class World;
     friend class Engine;
@@ -83,7 +83,7 @@ bool Object::detach() {
 // A handle to one behaviour: empty once the behaviour or its object is gone.
 template <class B>
 class BehaviourRef {
-public:
+  public:
     BehaviourRef() = default;
     BehaviourRef(B* b) : obj_(b ? &b->object() : nullptr), ptr_(b) {}  // NOLINT
     B* get() const {
@@ -93,7 +93,7 @@ public:
     B* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     ObjectRef obj_;
     B* ptr_ = nullptr;
 };

@@ -8,7 +8,7 @@ namespace frock {
 // units. Screen points are pixels of the 3:2 game view, y up from its
 // bottom-left corner.
 class Camera {
-public:
+  public:
     float size = 3.2f;
     float aspect = 1.5f;
     Vec3 position{0, 0, -10};
@@ -43,7 +43,7 @@ public:
     }
     float canvasPixelsPerUnit(float scaleFactor) const { return screenH_ / 6.4f * scaleFactor; }
 
-private:
+  private:
     int screenW_ = 1200;
     int screenH_ = 800;
 };

@@ -33,7 +33,7 @@ struct Image {
     float fill() const { return fill_; }
     void setFill(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
 
-private:
+  private:
     float fill_ = 1;
 };
 
@@ -85,7 +85,7 @@ struct SoundSource {
     // As the scene file sets it, before the source has ever played.
     void setInitiallyEnabled(bool on) { enabled_ = on; }
 
-private:
+  private:
     friend class Audio;
     bool enabled_ = true;
     bool started_ = false;
@@ -124,7 +124,7 @@ enum class ShapeKind { Box, Circle, Capsule };
 
 struct Collider {
     ShapeKind shape = ShapeKind::Box;
-    Vec2 size{1, 1};  // box and capsule
+    Vec2 size{1, 1};      // box and capsule
     float radius = 0.5f;  // circle
     Vec2 offset;
     bool trigger = true;

@@ -25,7 +25,8 @@ bool insideBox(Vec2 p, Vec2 centre, Vec2 size) {
 
 bool insideCollider(const Collider& c, Vec2 local) {
     switch (c.shape) {
-        case ShapeKind::Box: return insideBox(local, c.offset, c.size);
+        case ShapeKind::Box:
+            return insideBox(local, c.offset, c.size);
         case ShapeKind::Circle: {
             const Vec2 d = local - c.offset;
             return d.x * d.x + d.y * d.y <= c.radius * c.radius;
@@ -47,7 +48,9 @@ bool insideCollider(const Collider& c, Vec2 local) {
 }
 }  // namespace
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+    return gCurrent;
+}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), world_(this) {
     gCurrent = this;
@@ -67,8 +70,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), world_(thi
     });
 
     audio_ = std::make_unique<Audio>(options_.assets / "sounds", options_.window);
-    audio_->setPlayObserver(
-        [this](const Object& o) { trace_.event("sound", {{"object", o.name()}}); });
+    audio_->setPlayObserver([this](const Object& o) {
+        trace_.event("sound", {{"object", o.name()}});
+    });
     physics_ = std::make_unique<Physics>();
     if (options_.window) {
         renderer_ = Renderer::createWindow("Frockshop", options_.width, options_.height);
@@ -82,7 +86,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), world_(thi
     overlay_ = [this](Renderer& r) {
         adBackend_->draw(r, camera_.screenWidth(), camera_.screenHeight());
     };
-    world_.setOnDestroy([this](Object& o) { audio_->forget(o); });
+    world_.setOnDestroy([this](Object& o) {
+        audio_->forget(o);
+        // A behaviour that never got to start must not be started after its
+        // object has gone.
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                           [&o](Behaviour* b) { return &b->object() == &o; }),
+                            pendingStart_.end());
+    });
 }
 
 Engine::~Engine() {
@@ -113,7 +124,9 @@ void Engine::openSceneInBackground(const std::string& name) {
     backgroundFrame_ = time_.frame();
 }
 
-bool Engine::loadPending() const { return immediate_.has_value() || background_->pending(); }
+bool Engine::loadPending() const {
+    return immediate_.has_value() || background_->pending();
+}
 
 void Engine::resetWorld() {
     releasePress();
@@ -196,7 +209,9 @@ void Engine::deliverPointer() {
                     if (o->active() && o->holds(b) && !b->detached()) b->onPress();
                 break;
             }
-            case Input::Kind::Move: input_.setPointer(ev.screen, input_.fingerDown()); break;
+            case Input::Kind::Move:
+                input_.setPointer(ev.screen, input_.fingerDown());
+                break;
             case Input::Kind::Release: {
                 input_.setPointer(ev.screen, false);
                 releasedNow = true;

@@ -57,7 +57,7 @@ struct EngineOptions {
 //  8. a scene that has finished loading swaps in; its behaviours start at
 //     the beginning of the next frame.
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -126,7 +126,7 @@ public:
 
     void playParticles(Object& o);
 
-private:
+  private:
     void deliverPointer();
     void releasePress();
     void click(Object& button);

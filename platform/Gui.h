@@ -11,7 +11,7 @@ namespace frock {
 // pixels. Behaviours call it from onGui; the renderer draws what was asked,
 // lower depth in front.
 class Gui {
-public:
+  public:
     struct Command {
         PictureRef picture;
         float x, y, w, h;
@@ -38,7 +38,7 @@ public:
     }
     const std::vector<Command>& commands() const { return commands_; }
 
-private:
+  private:
     std::vector<Command> commands_;
     Colour colour_;
     int depth_ = 0;

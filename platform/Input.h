@@ -9,7 +9,7 @@ namespace frock {
 // One finger: mouse and touch alike. Events arrive from the window or the
 // driver and are handed to objects at the start of the next frame.
 class Input {
-public:
+  public:
     enum class Kind { Press, Move, Release };
     struct Event {
         Kind kind;
@@ -39,7 +39,7 @@ public:
     bool multiTouch() const { return multiTouch_; }
     void setMultiTouch(bool on) { multiTouch_ = on; }
 
-private:
+  private:
     std::vector<Event> queue_;
     Vec2 pointer_;
     bool down_ = false;

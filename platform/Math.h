@@ -27,7 +27,9 @@ inline float distance(Vec3 a, Vec3 b) {
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 // Red, green, blue and alpha on the 0-255 scale. Kept as ints so a fade that
 // steps below zero can be written as it is and clamped where it is drawn.
@@ -41,8 +43,12 @@ struct Colour {
 };
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float radians(float degrees) { return degrees * kPi / 180.0f; }
-inline float degrees(float radians) { return radians * 180.0f / kPi; }
+inline float radians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
+inline float degrees(float radians) {
+    return radians * 180.0f / kPi;
+}
 
 // An angle in degrees brought into (-180, 180].
 inline float wrapDegrees(float deg) {

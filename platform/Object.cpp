@@ -146,7 +146,9 @@ Canvas* Object::canvasAbove() const {
     return nullptr;
 }
 
-bool Object::inCanvas() const { return canvasAbove() != nullptr; }
+bool Object::inCanvas() const {
+    return canvasAbove() != nullptr;
+}
 
 Collider* Object::addCollider(Collider c) {
     // Scenes are built on a loading thread while the game runs.
@@ -205,6 +207,8 @@ bool Object::holds(const Behaviour* b) const {
                        [b](const auto& p) { return p.get() == b; });
 }
 
-void Object::keepAcrossScenes() { world_->keep(*this); }
+void Object::keepAcrossScenes() {
+    world_->keep(*this);
+}
 
 }  // namespace frock

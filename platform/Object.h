@@ -18,7 +18,7 @@ class World;
 // A handle to one component of an object.
 template <class T>
 class CompRef {
-public:
+  public:
     CompRef() = default;
     CompRef(ObjectRef o) : obj_(std::move(o)) {}  // NOLINT
     T* get() const;
@@ -26,7 +26,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     Object* object() const { return obj_.get(); }
 
-private:
+  private:
     ObjectRef obj_;
 };
 
@@ -40,7 +40,7 @@ using AnimatorRef = CompRef<Animator>;
 using CanvasRef = CompRef<Canvas>;
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object(World& world, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -136,7 +136,7 @@ public:
 
     std::uint64_t serial() const { return serial_; }
 
-private:
+  private:
     friend class World;
     friend class Engine;
     void detachFromParent();
@@ -160,25 +160,45 @@ private:
 };
 
 template <>
-inline Sprite* Object::component<Sprite>() { return sprite.get(); }
+inline Sprite* Object::component<Sprite>() {
+    return sprite.get();
+}
 template <>
-inline Image* Object::component<Image>() { return image.get(); }
+inline Image* Object::component<Image>() {
+    return image.get();
+}
 template <>
-inline Text* Object::component<Text>() { return text.get(); }
+inline Text* Object::component<Text>() {
+    return text.get();
+}
 template <>
-inline Button* Object::component<Button>() { return button.get(); }
+inline Button* Object::component<Button>() {
+    return button.get();
+}
 template <>
-inline Canvas* Object::component<Canvas>() { return canvas.get(); }
+inline Canvas* Object::component<Canvas>() {
+    return canvas.get();
+}
 template <>
-inline SoundSource* Object::component<SoundSource>() { return sound.get(); }
+inline SoundSource* Object::component<SoundSource>() {
+    return sound.get();
+}
 template <>
-inline ParticleEffect* Object::component<ParticleEffect>() { return particles.get(); }
+inline ParticleEffect* Object::component<ParticleEffect>() {
+    return particles.get();
+}
 template <>
-inline Animator* Object::component<Animator>() { return animator.get(); }
+inline Animator* Object::component<Animator>() {
+    return animator.get();
+}
 template <>
-inline Collider* Object::component<Collider>() { return collider(); }
+inline Collider* Object::component<Collider>() {
+    return collider();
+}
 template <>
-inline Body* Object::component<Body>() { return body.get(); }
+inline Body* Object::component<Body>() {
+    return body.get();
+}
 
 template <class T>
 T* CompRef<T>::get() const {

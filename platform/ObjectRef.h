@@ -9,7 +9,7 @@ class Object;
 // A handle to an object: reads as empty once the object is removed, so a
 // step that uses a missing object simply finds nothing to act on.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(const Object* o);  // NOLINT: a handle converts from what it names
     Object* get() const;
@@ -17,7 +17,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.get() == b.get(); }
 
-private:
+  private:
     std::weak_ptr<Object> ptr_;
 };
 

@@ -37,7 +37,7 @@ struct ContactEvent {
 // Switching a collider off, removing it, hiding or removing its object
 // ends its open contacts with an end notice, as does the other way round.
 class Physics {
-public:
+  public:
     Physics();
     ~Physics();
     Physics(const Physics&) = delete;
@@ -52,7 +52,7 @@ public:
     void clear();
     std::size_t bodyCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

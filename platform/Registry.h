@@ -51,7 +51,7 @@ struct BehaviourType {
 };
 
 class Registry {
-public:
+  public:
     static Registry& instance();
     BehaviourType& add(std::string name);
     const BehaviourType* find(std::string_view name) const;
@@ -63,7 +63,7 @@ public:
     void resetStatics() const;
     std::vector<const BehaviourType*> types() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<BehaviourType>, std::less<>> types_;
     std::map<std::type_index, const BehaviourType*> byType_;
 };
@@ -99,19 +99,17 @@ StateValue toState(const T& v) {
 //       registerBehaviour<LoadingScene>("LoadingScene").op("LoadScene", ...);
 template <class B>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(BehaviourType& t) : t_(t) {}
 
     TypeBuilder& op(std::string name, void (B::*fn)()) {
-        t_.operations.push_back({std::move(name), false, [fn](Behaviour& b, int) {
-                                     (static_cast<B&>(b).*fn)();
-                                 }});
+        t_.operations.push_back(
+            {std::move(name), false, [fn](Behaviour& b, int) { (static_cast<B&>(b).*fn)(); }});
         return *this;
     }
     TypeBuilder& op(std::string name, void (B::*fn)(int)) {
-        t_.operations.push_back({std::move(name), true, [fn](Behaviour& b, int arg) {
-                                     (static_cast<B&>(b).*fn)(arg);
-                                 }});
+        t_.operations.push_back({std::move(name), true,
+                                 [fn](Behaviour& b, int arg) { (static_cast<B&>(b).*fn)(arg); }});
         return *this;
     }
     TypeBuilder& routine(std::string name, Routine (B::*fn)()) {
@@ -128,7 +126,7 @@ public:
     }
     operator Registered() const { return {&t_}; }  // NOLINT
 
-private:
+  private:
     BehaviourType& t_;
 };
 

@@ -25,7 +25,7 @@ struct WindowEvents {
 // window that letterboxes the 3:2 game view, or into an off-screen surface
 // with the software renderer (headless screenshots).
 class Renderer {
-public:
+  public:
     static std::unique_ptr<Renderer> createWindow(const std::string& title, int width, int height);
     static std::unique_ptr<Renderer> createOffscreen(int width, int height);
     ~Renderer();
@@ -55,7 +55,7 @@ public:
     void fillRect(float x, float y, float w, float h, Colour colour);
     void drawText(const std::string& text, float x, float y, float height, Colour colour);
 
-private:
+  private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -10,7 +10,7 @@ namespace frock {
 // of game time. `co_await wait(s)` hands control back to the scheduler,
 // which resumes it once s seconds of scaled time have gone by.
 class Routine {
-public:
+  public:
     struct promise_type {
         double waitLeft = 0;
         bool waiting = false;
@@ -45,7 +45,7 @@ public:
         h_ = {};
     }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -59,6 +59,8 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
-inline Wait wait(double seconds) { return Wait{seconds}; }
+inline Wait wait(double seconds) {
+    return Wait{seconds};
+}
 
 }  // namespace frock

@@ -88,7 +88,7 @@ void onlyKeys(const json& j, const std::string& where, std::initializer_list<con
 }
 
 class Builder {
-public:
+  public:
     Builder(const SceneLoader& loader, Audio* audio, World& world, LoadedScene& out)
         : loader_(loader), audio_(audio), world_(world), out_(out) {}
 
@@ -152,7 +152,7 @@ public:
         audio_->preload(name);
     }
 
-private:
+  private:
     static std::string at(std::size_t i) { return "objects[" + std::to_string(i) + "]"; }
 
     void camera(const json& c) {
@@ -162,14 +162,15 @@ private:
             if (*out_.cameraSize <= 0) fail("camera.size", "must be above 0");
         }
         if (c.contains("position")) out_.cameraPosition = point(c["position"], "camera.position");
-        if (c.contains("background")) out_.background = colour(c["background"], "camera.background");
+        if (c.contains("background"))
+            out_.background = colour(c["background"], "camera.background");
     }
 
     void makeObject(const json& j, const std::string& where) {
         onlyKeys(j, where,
-                 {"name", "tag", "active", "parent", "position", "rotation", "mirror", "scale",
-                  "sprite", "image", "text", "button", "canvas", "sound", "particles", "animator",
-                  "colliders", "pick", "body", "behaviours"});
+                 {"name",      "tag",      "active",    "parent", "position", "rotation",  "mirror",
+                  "scale",     "sprite",   "image",     "text",   "button",   "canvas",    "sound",
+                  "particles", "animator", "colliders", "pick",   "body",     "behaviours"});
         if (!j.contains("name")) fail(where, "an object needs a name");
         auto o = std::make_shared<Object>(world_, string(j["name"], where + ".name"));
         if (j.contains("tag")) o->setTag(string(j["tag"], where + ".tag"));
@@ -252,9 +253,11 @@ private:
         if (j.contains("order")) im->order = integer(j["order"], w + ".order");
         if (j.contains("fillMethod")) {
             static const std::map<std::string, FillMethod> methods{
-                {"none", FillMethod::None},         {"horizontal", FillMethod::Horizontal},
+                {"none", FillMethod::None},
+                {"horizontal", FillMethod::Horizontal},
                 {"horizontalRight", FillMethod::HorizontalRight},
-                {"vertical", FillMethod::Vertical}, {"verticalTop", FillMethod::VerticalTop},
+                {"vertical", FillMethod::Vertical},
+                {"verticalTop", FillMethod::VerticalTop},
                 {"radial", FillMethod::Radial}};
             const std::string m = string(j["fillMethod"], w + ".fillMethod");
             auto it = methods.find(m);
@@ -293,7 +296,8 @@ private:
             b->size = size2(j["size"], w + ".size");
         else if (o.image)
             b->size = o.image->size;
-        if (j.contains("interactable")) b->interactable = boolean(j["interactable"], w + ".interactable");
+        if (j.contains("interactable"))
+            b->interactable = boolean(j["interactable"], w + ".interactable");
         o.button = std::move(b);
     }
 
@@ -323,8 +327,8 @@ private:
             if (!op) fail(cw + ".call", click.behaviour + " has no operation " + click.operation);
             if (c.contains("arg")) click.arg = integer(c["arg"], cw + ".arg");
             if (op->takesInt != click.arg.has_value())
-                fail(cw + ".arg", op->takesInt ? call + " takes an int argument"
-                                               : call + " takes no argument");
+                fail(cw + ".arg",
+                     op->takesInt ? call + " takes an int argument" : call + " takes no argument");
             o.button->onClick.push_back(std::move(click));
         }
     }
@@ -338,13 +342,16 @@ private:
         }
         if (j.contains("volume")) s->volume = number(j["volume"], w + ".volume");
         if (j.contains("loop")) s->loop = boolean(j["loop"], w + ".loop");
-        if (j.contains("playOnEnable")) s->playOnEnable = boolean(j["playOnEnable"], w + ".playOnEnable");
+        if (j.contains("playOnEnable"))
+            s->playOnEnable = boolean(j["playOnEnable"], w + ".playOnEnable");
         o.sound = std::move(s);
-        if (j.contains("enabled")) initialSoundEnabled_.push_back({&o, boolean(j["enabled"], w + ".enabled")});
+        if (j.contains("enabled"))
+            initialSoundEnabled_.push_back({&o, boolean(j["enabled"], w + ".enabled")});
     }
 
     void particles(Object& o, const json& j, const std::string& w) {
-        onlyKeys(j, w, {"picture", "count", "lifetime", "speed", "size", "gravity", "colour", "order"});
+        onlyKeys(j, w,
+                 {"picture", "count", "lifetime", "speed", "size", "gravity", "colour", "order"});
         auto p = std::make_unique<ParticleEffect>();
         if (j.contains("picture")) p->picture = picture(j["picture"], w + ".picture");
         if (j.contains("count")) p->count = integer(j["count"], w + ".count");
@@ -375,7 +382,9 @@ private:
     }
 
     void collider(Object& o, const json& j, const std::string& w) {
-        onlyKeys(j, w, {"type", "size", "radius", "offset", "trigger", "enabled", "surfaceSpeed", "surfaceDrive"});
+        onlyKeys(j, w,
+                 {"type", "size", "radius", "offset", "trigger", "enabled", "surfaceSpeed",
+                  "surfaceDrive"});
         Collider c;
         const std::string type = string(j.value("type", json("box")), w + ".type");
         if (type == "box")
@@ -391,8 +400,10 @@ private:
         if (j.contains("offset")) c.offset = size2(j["offset"], w + ".offset");
         if (j.contains("trigger")) c.trigger = boolean(j["trigger"], w + ".trigger");
         if (j.contains("enabled")) c.enabled = boolean(j["enabled"], w + ".enabled");
-        if (j.contains("surfaceSpeed")) c.surfaceSpeed = number(j["surfaceSpeed"], w + ".surfaceSpeed");
-        if (j.contains("surfaceDrive")) c.surfaceDriveOn = boolean(j["surfaceDrive"], w + ".surfaceDrive");
+        if (j.contains("surfaceSpeed"))
+            c.surfaceSpeed = number(j["surfaceSpeed"], w + ".surfaceSpeed");
+        if (j.contains("surfaceDrive"))
+            c.surfaceDriveOn = boolean(j["surfaceDrive"], w + ".surfaceDrive");
         o.addCollider(c);
     }
 
@@ -408,9 +419,12 @@ private:
             b->kind = BodyKind::Static;
         else
             fail(w + ".type", "expected dynamic, kinematic or static");
-        if (j.contains("gravityScale")) b->gravityScale = number(j["gravityScale"], w + ".gravityScale");
-        if (j.contains("freezePosition")) b->freezePosition = boolean(j["freezePosition"], w + ".freezePosition");
-        if (j.contains("freezeRotation")) b->freezeRotation = boolean(j["freezeRotation"], w + ".freezeRotation");
+        if (j.contains("gravityScale"))
+            b->gravityScale = number(j["gravityScale"], w + ".gravityScale");
+        if (j.contains("freezePosition"))
+            b->freezePosition = boolean(j["freezePosition"], w + ".freezePosition");
+        if (j.contains("freezeRotation"))
+            b->freezeRotation = boolean(j["freezeRotation"], w + ".freezeRotation");
         o.body = std::move(b);
     }
 
@@ -421,13 +435,13 @@ private:
     World& world_;
     LoadedScene& out_;
 
-public:
+  public:
     std::vector<std::pair<Object*, bool>> initialSoundEnabled_;
 };
 
 // Fills a behaviour's fields from its "fields" object in the scene file.
 class JsonFields : public Fields {
-public:
+  public:
     JsonFields(Builder& b, const json& fields, std::string where)
         : b_(b), fields_(fields), where_(std::move(where)) {}
 
@@ -445,7 +459,7 @@ public:
             if (!bound_.count(k)) fail(where_ + "." + k, "no such field");
     }
 
-private:
+  private:
     void read(bool& x, const json& v, const std::string& w) { x = boolean(v, w); }
     void read(int& x, const json& v, const std::string& w) { x = integer(v, w); }
     void read(float& x, const json& v, const std::string& w) { x = number(v, w); }
@@ -473,19 +487,28 @@ private:
         if (!v.is_array()) fail(w, "expected an array, got " + v.dump());
         x.clear();
         x.resize(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) read(x[i], v[i], w + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < v.size(); ++i)
+            read(x[i], v[i], w + "[" + std::to_string(i) + "]");
     }
 
     template <class T>
     static std::string componentName() {
-        if constexpr (std::is_same_v<T, Sprite>) return "sprite";
-        else if constexpr (std::is_same_v<T, Image>) return "image";
-        else if constexpr (std::is_same_v<T, Text>) return "text";
-        else if constexpr (std::is_same_v<T, Button>) return "button";
-        else if constexpr (std::is_same_v<T, SoundSource>) return "sound";
-        else if constexpr (std::is_same_v<T, ParticleEffect>) return "particles";
-        else if constexpr (std::is_same_v<T, Animator>) return "animator";
-        else return "component";
+        if constexpr (std::is_same_v<T, Sprite>)
+            return "sprite";
+        else if constexpr (std::is_same_v<T, Image>)
+            return "image";
+        else if constexpr (std::is_same_v<T, Text>)
+            return "text";
+        else if constexpr (std::is_same_v<T, Button>)
+            return "button";
+        else if constexpr (std::is_same_v<T, SoundSource>)
+            return "sound";
+        else if constexpr (std::is_same_v<T, ParticleEffect>)
+            return "particles";
+        else if constexpr (std::is_same_v<T, Animator>)
+            return "animator";
+        else
+            return "component";
     }
 
     Builder& b_;
@@ -530,8 +553,8 @@ PictureRef SceneLoader::picture(const std::string& name, std::string* error) con
         if (it != cache_.end()) return it->second;
     }
     // Names are plain: a picture cannot reach outside assets/art.
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
         if (error) *error = "\"" + name + "\" is not a picture name";
         return nullptr;
     }

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,7 @@ struct LoadedScene {
 };
 
 class SceneLoader {
-public:
+  public:
     SceneLoader(std::filesystem::path assets, Audio* audio);
 
     // Reads, checks and builds a scene; safe on a worker thread. The objects
@@ -44,7 +44,7 @@ public:
     PictureRef picture(const std::string& name, std::string* error) const;
     const std::filesystem::path& assets() const { return assets_; }
 
-private:
+  private:
     std::filesystem::path assets_;
     Audio* audio_;
     mutable std::mutex cacheMutex_;

@@ -13,7 +13,7 @@ class Behaviour;
 // Runs Timed routines. Each belongs to the behaviour that started it and
 // ends with that behaviour or its object.
 class Scheduler {
-public:
+  public:
     // Runs the routine up to its first wait and keeps it if it has more.
     void start(Behaviour& owner, Routine r, std::int64_t frame);
     // Resumes every routine whose wait has run out in this frame's game time.
@@ -22,7 +22,7 @@ public:
     std::size_t size() const { return entries_.size(); }
     void clear();
 
-private:
+  private:
     struct Entry {
         Behaviour* owner;
         ObjectRef object;

@@ -7,7 +7,7 @@ namespace frock {
 // Game time: each frame's length scaled by the time scale. Unscaled time is
 // what the clock on the wall (or the headless fixed step) says.
 class Time {
-public:
+  public:
     float deltaTime() const { return unscaledDelta_ * timeScale_; }
     float unscaledDeltaTime() const { return unscaledDelta_; }
     float timeScale() const { return timeScale_; }
@@ -22,7 +22,7 @@ public:
     }
     void reset() { *this = Time{}; }
 
-private:
+  private:
     float unscaledDelta_ = 1.0f / 60.0f;
     float timeScale_ = 1;
     double unscaledTime_ = 0;

@@ -10,7 +10,7 @@ namespace frock {
 
 // The run's trace: JSON Lines, each with the time, the frame and the event.
 class Trace {
-public:
+  public:
     using Clock = std::function<std::pair<double, std::int64_t>()>;
     bool open(const std::string& path);
     void setClock(Clock c) { clock_ = std::move(c); }
@@ -20,7 +20,7 @@ public:
         if (out_.is_open()) out_.flush();
     }
 
-private:
+  private:
     std::ofstream out_;
     Clock clock_;
 };

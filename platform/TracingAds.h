@@ -9,7 +9,7 @@ namespace frock {
 
 // Every call the game makes on the advertising service goes into the trace.
 class TracingAds : public AdService {
-public:
+  public:
     TracingAds(AdService& inner, Trace& trace) : inner_(inner), trace_(trace) {}
     void initialise(bool consent) override {
         trace_.event("ads", {{"op", "initialise"}});
@@ -29,9 +29,11 @@ public:
     }
     void update(float dt) override { inner_.update(dt); }
     void draw(Renderer& r, int w, int h) override { inner_.draw(r, w, h); }
-    bool takePointer(const Input::Event& e, int w, int h) override { return inner_.takePointer(e, w, h); }
+    bool takePointer(const Input::Event& e, int w, int h) override {
+        return inner_.takePointer(e, w, h);
+    }
 
-private:
+  private:
     AdService& inner_;
     Trace& trace_;
 };

@@ -64,9 +64,15 @@ void Tweens::apply(TweenState& t, float e) {
     Object* o = t.target.get();
     if (!o) return;
     switch (t.kind) {
-        case TweenKind::Move: o->setPosition(lerp(t.from, t.to, e)); break;
-        case TweenKind::LocalMove: o->setLocalPosition(lerp(t.from, t.to, e)); break;
-        case TweenKind::RotateBy: o->setLocalRotation(t.from.x + (t.to.x - t.from.x) * e); break;
+        case TweenKind::Move:
+            o->setPosition(lerp(t.from, t.to, e));
+            break;
+        case TweenKind::LocalMove:
+            o->setLocalPosition(lerp(t.from, t.to, e));
+            break;
+        case TweenKind::RotateBy:
+            o->setLocalRotation(t.from.x + (t.to.x - t.from.x) * e);
+            break;
         case TweenKind::Fill:
             if (o->image) o->image->setFill(t.from.x + (t.to.x - t.from.x) * e);
             break;

@@ -13,7 +13,9 @@ namespace frock {
 class Behaviour;
 
 // The easing every tween uses: quick at first, gentle at the end.
-inline float easeOutQuad(float t) { return 1 - (1 - t) * (1 - t); }
+inline float easeOutQuad(float t) {
+    return 1 - (1 - t) * (1 - t);
+}
 
 enum class TweenKind { Move, LocalMove, RotateBy, Fill };
 
@@ -33,7 +35,7 @@ struct TweenState {
 
 // A handle to a running tween, for setting loops and a completion action.
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenState> s) : s_(std::move(s)) {}
     Tween& loops(int count);  // -1 for endless, restarting from the start each time
@@ -42,12 +44,12 @@ public:
     void kill();
     bool active() const { return s_ && !s_->killed; }
 
-private:
+  private:
     std::shared_ptr<TweenState> s_;
 };
 
 class Tweens {
-public:
+  public:
     Tween move(Object& o, Vec3 to, float duration);
     Tween localMove(Object& o, Vec3 to, float duration);
     Tween rotateBy(Object& o, float degrees, float duration);
@@ -59,7 +61,7 @@ public:
     void clear() { list_.clear(); }
     std::size_t size() const { return list_.size(); }
 
-private:
+  private:
     Tween add(TweenKind k, Object& o, Vec3 from, Vec3 to, float duration);
     void apply(TweenState& t, float eased);
     std::vector<std::shared_ptr<TweenState>> list_;

@@ -14,7 +14,7 @@ class Engine;
 
 // The objects of the scene on screen, plus those kept across scene changes.
 class World {
-public:
+  public:
     explicit World(Engine* engine = nullptr) : engine_(engine) {}
     ~World();
     World(const World&) = delete;
@@ -55,7 +55,7 @@ public:
 
     std::uint64_t nextSerial() { return ++serial_; }
 
-private:
+  private:
     void moveToKept(Object& o);
 
     Engine* engine_;

@@ -13,7 +13,7 @@
 // A headless engine on a private data folder, with either the game's assets
 // or a scratch assets folder that a test fills with its own scene files.
 class TestGame {
-public:
+  public:
     explicit TestGame(bool scratchAssets = false, std::optional<bool> network = false) {
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
@@ -73,7 +73,7 @@ public:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::unique_ptr<frock::Engine> engine_;
 };

@@ -1,5 +1,7 @@
 // The driver: scripts played through the real input path, references,
 // state and inspect events, and the game binary's command line.
+#include "platform/driver/Driver.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 
 #include "TestGame.h"
 #include "platform/Behaviour.h"
-#include "platform/driver/Driver.h"
 
 using namespace frock;
 using nlohmann::json;
@@ -18,7 +19,7 @@ namespace {
 std::vector<std::string> gSeen;
 
 class Grabber : public Behaviour {
-public:
+  public:
     std::vector<ObjectRef> spots;
     ObjectRef partner;
     static int taps;
@@ -28,7 +29,9 @@ public:
         f("partner", partner);
     }
     void onPress() override { gSeen.push_back("press " + object().name()); }
-    void onDrag() override { lastDrag = engine().camera().screenToWorld(engine().input().pointer()); }
+    void onDrag() override {
+        lastDrag = engine().camera().screenToWorld(engine().input().pointer());
+    }
     void onRelease() override { gSeen.push_back("release " + object().name()); }
     void Choose(int n) {
         ++taps;
@@ -54,7 +57,7 @@ std::vector<json> events(const std::string& trace, const std::string& ev) {
 }
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gSeen.clear();
         game.writeScene("Play", R"({"objects":[
@@ -81,7 +84,8 @@ protected:
 
 TEST_F(DriverTest, TapPressDragAndReleaseGoThroughTheFinger) {
     play("tap #DriverGrabber.Choose:2\npress Tool\ndrag -1 0.5 0.5\nrelease\ntap Pick\n");
-    EXPECT_EQ(gSeen, (std::vector<std::string>{"choose 2", "press Tool", "release Tool", "choose 2"}));
+    EXPECT_EQ(gSeen,
+              (std::vector<std::string>{"choose 2", "press Tool", "release Tool", "choose 2"}));
     EXPECT_NEAR(Grabber::lastDrag.x, -1, 1e-3);
     EXPECT_NEAR(Grabber::lastDrag.y, 0.5, 1e-3);
 }
@@ -102,12 +106,19 @@ TEST_F(DriverTest, ReferencesResolveByEveryForm) {
         const char* ref;
         const char* object;  // null: nothing
     } cases[] = {
-        {"Tool", "Tool"},           {"\"Spot A\"", "Spot A"},         {"Hidden", nullptr},
-        {"DriverGrabber.spots[1]", "Hidden"},  {"DriverGrabber.spots[2]", nullptr},
-        {"DriverGrabber.partner", "Tool"},     {"DriverGrabber.spots", nullptr},
-        {"@DriverGrabber", "Tool"},            {"tag:Spot[1]", "Hidden"},
-        {"tag:Spot[2]", nullptr},              {"#DriverGrabber.Choose:2", "Pick"},
-        {"#DriverGrabber.Choose:3", nullptr},  {"#DriverGrabber.Choose", nullptr},
+        {"Tool", "Tool"},
+        {"\"Spot A\"", "Spot A"},
+        {"Hidden", nullptr},
+        {"DriverGrabber.spots[1]", "Hidden"},
+        {"DriverGrabber.spots[2]", nullptr},
+        {"DriverGrabber.partner", "Tool"},
+        {"DriverGrabber.spots", nullptr},
+        {"@DriverGrabber", "Tool"},
+        {"tag:Spot[1]", "Hidden"},
+        {"tag:Spot[2]", nullptr},
+        {"#DriverGrabber.Choose:2", "Pick"},
+        {"#DriverGrabber.Choose:3", nullptr},
+        {"#DriverGrabber.Choose", nullptr},
     };
     for (const Case& c : cases) {
         auto parsed = driver::parseScript(std::string("inspect ") + c.ref + "\n");
@@ -144,9 +155,9 @@ TEST_F(DriverTest, StateAndInspectWriteTheirEventsAndMissesAreErrors) {
 
 // The game binary itself, as CI and a developer run it.
 class BinaryTest : public ::testing::Test {
-protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("frock-bin-" + std::to_string(::getpid()));
+  protected:
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("frock-bin-" + std::to_string(::getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     int run(const std::string& args) {

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> gLog;
 
 class Probe : public Behaviour {
-public:
+  public:
     int count = 0;
     void bind(Fields& f) override { f("count", count); }
     void start() override { gLog.push_back(object().name() + ".start"); }
@@ -27,7 +27,7 @@ public:
     int updates = 0;
     static const Registered registration;
 
-private:
+  private:
     Routine Ticks() {
         for (int i = 0; i < 3; ++i) {
             co_await wait(0.5);
@@ -42,7 +42,7 @@ const Registered Probe::registration = registerBehaviour<Probe>("EngineProbe")
                                            .routine("Ticks", &Probe::Ticks);
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gLog.clear(); }
     TestGame game{true};
 
@@ -65,10 +65,14 @@ TEST_F(EngineTest, RoutineWaitsInGameTimeAndTimeScaleZeroHoldsIt) {
     game.engine().time().setTimeScale(0);
     game.frames(120);
     EXPECT_EQ(count("tick@" + std::to_string(startFrame + 60)), 0);
-    EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }), 1);
+    EXPECT_EQ(
+        std::count_if(gLog.begin(), gLog.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }),
+        1);
     game.engine().time().setTimeScale(1);
     game.frames(60);
-    EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }), 3);
+    EXPECT_EQ(
+        std::count_if(gLog.begin(), gLog.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }),
+        3);
 }
 
 TEST_F(EngineTest, SeveralInstancesRunAtOnceAndEndWithTheirObject) {
@@ -79,9 +83,9 @@ TEST_F(EngineTest, SeveralInstancesRunAtOnceAndEndWithTheirObject) {
     game.frames(10);
     p->startTicks();
     EXPECT_EQ(game.engine().scheduler().size(), 2u);
-    game.frames(25);  // first instance ticks once
+    game.frames(25);             // first instance ticks once
     EXPECT_EQ(gLog.size(), 2u);  // start + one tick
-    a.setActive(false);  // hidden: routines go on
+    a.setActive(false);          // hidden: routines go on
     game.frames(10);
     EXPECT_EQ(gLog.size(), 3u);
     a.remove();
@@ -97,7 +101,9 @@ TEST_F(EngineTest, RoutineEndsWhenTheSceneIsReplaced) {
     p->startTicks();
     game.open("S");
     game.frames(120);
-    EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }), 0);
+    EXPECT_EQ(
+        std::count_if(gLog.begin(), gLog.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }),
+        0);
 }
 
 // --- Tweens -----------------------------------------------------------------
@@ -126,7 +132,9 @@ TEST_F(EngineTest, TweenLoopsRestartAndEndlessNeverCompletes) {
     for (const Case& c : cases) {
         Object& o = make("L");
         int done = 0;
-        game.engine().tweens().localMove(o, {2, 0, 0}, 0.5f).loops(c.loops).onComplete([&] { ++done; });
+        game.engine().tweens().localMove(o, {2, 0, 0}, 0.5f).loops(c.loops).onComplete([&] {
+            ++done;
+        });
         game.frames(c.frames);
         EXPECT_EQ(done, c.completions) << "loops " << c.loops;
         EXPECT_NEAR(o.localPosition().x, c.x, 0.02f) << "loops " << c.loops;
@@ -228,7 +236,7 @@ TEST_F(EngineTest, MirroredParentFlipsChildrenAndPositionsRoundTrip) {
 // --- The finger -------------------------------------------------------------
 
 class PointerTest : public EngineTest {
-protected:
+  protected:
     Object& tool(const std::string& name, Vec3 at, int order, int alpha = 255) {
         Object& o = make(name);
         o.setPosition(at);
@@ -239,8 +247,12 @@ protected:
         o.attach<Probe>();
         return o;
     }
-    void press(Vec3 w) { game.engine().input().push(Input::Kind::Press, game.engine().camera().worldToScreen(w)); }
-    void release(Vec3 w) { game.engine().input().push(Input::Kind::Release, game.engine().camera().worldToScreen(w)); }
+    void press(Vec3 w) {
+        game.engine().input().push(Input::Kind::Press, game.engine().camera().worldToScreen(w));
+    }
+    void release(Vec3 w) {
+        game.engine().input().push(Input::Kind::Release, game.engine().camera().worldToScreen(w));
+    }
 };
 
 TEST_F(PointerTest, PressGoesToTopmostVisibleObjectAndDragsEveryHeldFrame) {
@@ -253,8 +265,8 @@ TEST_F(PointerTest, PressGoesToTopmostVisibleObjectAndDragsEveryHeldFrame) {
     game.frames(4);
     release({0.1f, 0, 0});
     game.frames(1);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"Front.press", "Front.drag", "Front.drag", "Front.drag",
-                                              "Front.release"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"Front.press", "Front.drag", "Front.drag",
+                                              "Front.drag", "Front.release"}));
 }
 
 TEST_F(PointerTest, BehaviourAttachedDuringAPressJoinsAtTheNextPress) {
@@ -334,7 +346,8 @@ TEST_F(EngineTest, BrokenSceneFilesNameFileAndEntryAndTheSceneStays) {
          "objects[0].behaviours[0].fields.cuont: no such field"},
         {R"({"objects":[{"name":"A","behaviours":[{"class":"EngineProbe","fields":{"count":"x"}}]}]})",
          "objects[0].behaviours[0].fields.count: expected a whole number"},
-        {R"({"objects":[{"name":"A","parent":"Nobody"}]})", "objects[0].parent: no object named \"Nobody\""},
+        {R"({"objects":[{"name":"A","parent":"Nobody"}]})",
+         "objects[0].parent: no object named \"Nobody\""},
         {R"({"objects":[{"name":"A"},{"name":"B","sprite":{"picture":"missing"}}]})",
          "objects[1].sprite.picture: no picture named \"missing\""},
         {R"({"objects":[{"name":"A","sprite":{"picture":"../dot"}}]})", "is not a picture name"},
@@ -357,4 +370,24 @@ TEST_F(EngineTest, BrokenSceneFilesNameFileAndEntryAndTheSceneStays) {
     EXPECT_NE(game.engine().lastSceneError().find("NoSuchScene.json"), std::string::npos);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(EngineTest, BehaviourOnAHiddenObjectRemovedBeforeItStartsIsNeverStarted) {
+    Object& o = make("Sleeper");
+    o.setActive(false);
+    o.attach<Probe>();
+    game.frames(2);
+    EXPECT_EQ(count("Sleeper.start"), 0);
+    o.remove();
+    game.frames(2);  // the object is gone; nothing may reach its behaviour
+    EXPECT_EQ(count("Sleeper.start"), 0);
+    Object& shown = make("Waker");
+    shown.setActive(false);
+    shown.attach<Probe>();
+    game.frames(1);
+    shown.setActive(true);
+    game.frames(1);
+    EXPECT_EQ(count("Waker.start"), 1);
+}
 }  // namespace

@@ -67,7 +67,8 @@ TEST(Flow, FirstRunGoesTitleLoadingMenuWithNoAdvertising) {
     // The title waits 2 s; the bar then fills in about 1.67 s.
     EXPECT_NEAR(scenes[1]["t"].get<double>() - scenes[0]["t"].get<double>(), 2.0, 0.05);
     EXPECT_NEAR(scenes[2]["t"].get<double>() - scenes[1]["t"].get<double>(), 1.72, 0.06);
-    EXPECT_EQ(countLog(t, ".....................Loading The Desired Scene....................."), 1);
+    EXPECT_EQ(countLog(t, ".....................Loading The Desired Scene....................."),
+              1);
     EXPECT_TRUE(events(t, "ads").empty());
     EXPECT_EQ(LoadingScene::sceneNumber(), 0);
 }

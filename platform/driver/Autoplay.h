@@ -19,13 +19,13 @@ namespace frock::driver {
 using ScenePlayer = std::function<std::vector<Command>(Random& choices, Engine& engine)>;
 
 class Autoplay {
-public:
+  public:
     static Autoplay& instance();
     // A scene that moves on by itself registers a player with no commands.
     void add(const std::string& scene, ScenePlayer player);
     const ScenePlayer* find(const std::string& scene) const;
 
-private:
+  private:
     std::map<std::string, ScenePlayer> players_;
 };
 

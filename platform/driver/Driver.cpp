@@ -22,20 +22,26 @@ bool takesFrames(Command::Op op) {
         case Command::Op::Shot:
         case Command::Op::State:
         case Command::Op::Inspect:
-        case Command::Op::Quit: return false;
-        default: return true;
+        case Command::Op::Quit:
+            return false;
+        default:
+            return true;
     }
 }
 
 int frameCount(const Command& c) {
     switch (c.op) {
-        case Command::Op::Tap: return 2;
+        case Command::Op::Tap:
+            return 2;
         case Command::Op::Press:
         case Command::Op::Release:
-        case Command::Op::Key: return 1;
+        case Command::Op::Key:
+            return 1;
         case Command::Op::Drag:
-        case Command::Op::Orbit: return std::max(1, c.frames);
-        default: return c.frames;
+        case Command::Op::Orbit:
+            return std::max(1, c.frames);
+        default:
+            return c.frames;
     }
 }
 
@@ -53,12 +59,15 @@ json toJson(const StateValue& v) {
         v);
 }
 
-json point(Vec3 p) { return json::array({p.x, p.y, p.z}); }
+json point(Vec3 p) {
+    return json::array({p.x, p.y, p.z});
+}
 
 // Finds one named field of a behaviour and the object it refers to.
 class FieldReader : public Fields {
-public:
-    FieldReader(std::string name, std::optional<int> index) : name_(std::move(name)), index_(index) {}
+  public:
+    FieldReader(std::string name, std::optional<int> index)
+        : name_(std::move(name)), index_(index) {}
     void field(std::string_view name, FieldPtr ptr) override {
         if (name != name_) return;
         found_ = true;
@@ -68,7 +77,7 @@ public:
     Object* object() const { return object_; }
     const std::string& problem() const { return problem_; }
 
-private:
+  private:
     template <class T>
     void read(T&) {
         problem_ = "field " + name_ + " does not refer to an object";
@@ -121,6 +130,10 @@ private:
 
 Driver::Driver(Engine& engine, Hooks hooks) : engine_(engine), hooks_(std::move(hooks)) {
     engine_.setSceneStartObserver([this](const std::string& n) { sceneStarted(n); });
+}
+
+Driver::~Driver() {
+    engine_.setSceneStartObserver({});
 }
 
 void Driver::setScript(Script s) {
@@ -204,10 +217,17 @@ bool Driver::runBetweenFrames() {
                 if (!engine_.screenshot(engine_.options().screenshotDir / (c.word + ".png")))
                     error(c, "could not take the screenshot " + c.word);
                 break;
-            case Command::Op::State: stateEvent(); break;
-            case Command::Op::Inspect: inspectEvent(c); break;
-            case Command::Op::Quit: done_ = true; return false;
-            default: break;
+            case Command::Op::State:
+                stateEvent();
+                break;
+            case Command::Op::Inspect:
+                inspectEvent(c);
+                break;
+            case Command::Op::Quit:
+                done_ = true;
+                return false;
+            default:
+                break;
         }
     }
     return true;
@@ -248,7 +268,8 @@ void Driver::begin(Command c) {
             a.startAngle = std::atan2(f.y - a.centre.y, f.x - a.centre.x);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     active_ = std::move(a);
 }
@@ -266,9 +287,15 @@ void Driver::feed() {
             else
                 in.push(Input::Kind::Release, a.target);
             break;
-        case Command::Op::Press: in.push(Input::Kind::Press, a.target); break;
-        case Command::Op::Release: in.push(Input::Kind::Release, in.pointer()); break;
-        case Command::Op::Key: in.setBackHeld(true); break;
+        case Command::Op::Press:
+            in.push(Input::Kind::Press, a.target);
+            break;
+        case Command::Op::Release:
+            in.push(Input::Kind::Release, in.pointer());
+            break;
+        case Command::Op::Key:
+            in.setBackHeld(true);
+            break;
         case Command::Op::Drag: {
             const Vec2 p = k >= n ? a.target : a.from + (a.target - a.from) * (float(k) / float(n));
             in.push(Input::Kind::Move, p);
@@ -277,23 +304,30 @@ void Driver::feed() {
         }
         case Command::Op::Orbit: {
             const float ang = a.startAngle + radians(a.cmd.degrees) * (float(k) / float(n));
-            const Vec3 w{a.centre.x + a.radius * std::cos(ang), a.centre.y + a.radius * std::sin(ang), 0};
+            const Vec3 w{a.centre.x + a.radius * std::cos(ang),
+                         a.centre.y + a.radius * std::sin(ang), 0};
             const Vec2 p = worldToScreen(w);
             in.push(Input::Kind::Move, p);
             in.setPointer(p, in.fingerDown());
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
-Vec2 Driver::worldToScreen(Vec3 w) const { return engine_.camera().worldToScreen(w); }
-Vec3 Driver::screenToWorld(Vec2 s) const { return engine_.camera().screenToWorld(s); }
+Vec2 Driver::worldToScreen(Vec3 w) const {
+    return engine_.camera().worldToScreen(w);
+}
+Vec3 Driver::screenToWorld(Vec2 s) const {
+    return engine_.camera().screenToWorld(s);
+}
 
 Object* Driver::resolve(const Ref& ref) const {
     World& w = engine_.world();
     switch (ref.kind) {
-        case Ref::Kind::Name: return w.find(ref.name);
+        case Ref::Kind::Name:
+            return w.find(ref.name);
         case Ref::Kind::Tag: {
             auto all = w.withTag(ref.name, true);
             if (!ref.index || *ref.index < 0 || static_cast<std::size_t>(*ref.index) >= all.size())

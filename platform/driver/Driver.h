@@ -14,12 +14,15 @@ namespace frock::driver {
 // Plays the game frame by frame: from a script, from the built-in player,
 // or (with neither) by leaving it to the player at the window.
 class Driver {
-public:
+  public:
     struct Hooks {
         std::string firstScene;
         std::function<void(int)> gotoScene;  // the game's own way of moving on
     };
     Driver(Engine& engine, Hooks hooks);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
     void setScript(Script s);
     void setAutoplay(int runs, std::uint64_t seed);
@@ -37,7 +40,7 @@ public:
     Object* resolve(const Ref& ref) const;
     std::optional<Vec2> screenPointOf(const Ref& ref, Vec2 offset) const;
 
-private:
+  private:
     struct Active {
         Command cmd;
         int frame = 0;

@@ -26,7 +26,8 @@ std::optional<bool> onOff(const std::string& s) {
 
 std::string usage() {
     return "usage: frockshop [options]\n"
-           "  --headless            no window and no sound; fixed 1/60 s frames, as fast as it goes\n"
+           "  --headless            no window and no sound; fixed 1/60 s frames, as fast as it "
+           "goes\n"
            "  --data-dir DIR        where the saved settings live (default: "
            "$XDG_DATA_HOME/frockshop)\n"
            "  --assets DIR          the game's assets (default: the ones it was built with)\n"
@@ -83,7 +84,8 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
                 (a == "--network" ? o.network : o.adFill) = b;
             } else if (a == "--seed") {
                 long long n = 0;
-                if (!toInt(v, n) || n < 0) return OptionsError{"--seed takes a whole number, not '" + v + "'"};
+                if (!toInt(v, n) || n < 0)
+                    return OptionsError{"--seed takes a whole number, not '" + v + "'"};
                 o.seed = static_cast<std::uint64_t>(n);
             } else {
                 double s = 0;
