@@ -16,6 +16,10 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// Counting every allocation the program makes; malloc and free underneath
+// are what the default operators use too.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -115,6 +115,12 @@ void Engine::setAdService(std::unique_ptr<AdService> service) {
 
 void Engine::openScene(const std::string& name) {
     background_->cancel();
+    // Before the first frame there is nothing to finish: the first scene is
+    // there when frame 0 begins.
+    if (time_.frame() < 0) {
+        installScene(loader_->load(name, world_));
+        return;
+    }
     immediate_ = name;
 }
 
