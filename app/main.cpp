@@ -4,6 +4,7 @@
 
 #include "core/LoadingScene.h"
 #include "platform/Engine.h"
+#include "platform/ads/OfflineAdService.h"
 #include "platform/driver/Driver.h"
 #include "platform/driver/Options.h"
 
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
     }
 
     Engine engine(eo);
+    OfflineAdService::Settings ads;
+    ads.fill = opts.adFill.value_or(true);
+    // Headless runs repeat frame for frame; a window never waits for the network.
+    ads.deterministic = opts.headless;
+    engine.setAdService(std::make_unique<OfflineAdService>(engine.store(), engine.trace(),
+                                                           engine.app(), eo.assets / "art", ads));
     driver::Driver d(engine, {kFirstScene, [](int n) { LoadingScene::LoadScene(n); }});
     if (script) d.setScript(std::move(*script));
     if (opts.autoplayRuns > 0) d.setAutoplay(opts.autoplayRuns, opts.seed);

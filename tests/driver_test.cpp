@@ -217,14 +217,17 @@ TEST_F(BinaryTest, BadOptionsAndScriptLinesExitWithTwoAndSayWhere) {
     EXPECT_EQ(run("--help"), 0);
 }
 
-TEST_F(BinaryTest, AutoplayGoesFromTitleToTheMenuAndQuits) {
+TEST_F(BinaryTest, AutoplayGoesFromTitleThroughTheMenuAndTheSelectionAndQuits) {
     ASSERT_EQ(run("--headless --autoplay --max-time 30 --network off --data-dir '" + dir.string() +
                   "/data' --trace '" + (dir / "t.jsonl").string() + "'"),
               0);
-    auto scenes = events(file("t.jsonl"), "scene");
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back()["name"], "1.MainScene");
-    EXPECT_LT(events(file("t.jsonl"), "quit")[0]["t"].get<double>(), 10.0);
+    std::vector<std::string> names;
+    for (const json& s : events(file("t.jsonl"), "scene")) names.push_back(s["name"]);
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+              (std::vector<std::string>{"TitleScene", "LoadingScene", "1.MainScene", "LoadingScene",
+                                        "2.LevelSelectionScene"}));
+    EXPECT_EQ(events(file("t.jsonl"), "quit").size(), 1u);
 }
 
 }  // namespace

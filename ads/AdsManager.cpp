@@ -1,0 +1,27 @@
+#include "ads/AdsManager.h"
+
+#include "platform/Engine.h"
+#include "platform/ads/OfflineAdService.h"
+
+frock::BehaviourRef<AdsManager> AdsManager::instance;
+
+const frock::Registered AdsManager::registration =
+    frock::registerBehaviour<AdsManager>("AdsManager").stat("instance", &AdsManager::instance);
+
+void AdsManager::awake() {
+    if (instance && instance.get() != this) {
+        object().remove();
+        return;
+    }
+    instance = this;
+    object().keepAcrossScenes();
+    // A real network's kit reads these from its own configuration; ours
+    // takes them from here.
+    if (auto* offline = dynamic_cast<frock::OfflineAdService*>(&engine().adBackend())) {
+        frock::AdUnits units;
+        if (!applicationId.empty()) units.applicationId = applicationId;
+        if (!bannerUnitId.empty()) units.bannerUnit = bannerUnitId;
+        units.interstitialUnits = interstitialUnitIds;
+        offline->configure(std::move(units));
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+
+// The consent panel: whether advertisements may be personalised.
+class ConcentAndPolicy : public frock::Behaviour {
+  public:
+    frock::ObjectRef consentPanel;
+    frock::ObjectRef privacyPanel;
+
+    void bind(frock::Fields& f) override {
+        f("consentPanel", consentPanel);
+        f("privacyPanel", privacyPanel);
+    }
+    void start() override;
+
+    void Accept() { answer(1); }
+    void Decline() { answer(0); }
+    void ShowPrivacy();
+    void PrivacyOkay();
+
+    static const frock::Registered registration;
+
+  private:
+    void answer(int agreed);
+    void initialiseAds();
+};

@@ -1,0 +1,7 @@
+#include "ads/Consent.h"
+
+#include "platform/Store.h"
+
+bool personalisedAdsAgreed(const frock::Store& store) {
+    return store.hasKey("ConsentSet") && store.getInt("ConsentSet") == 1;
+}

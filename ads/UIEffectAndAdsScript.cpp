@@ -1,0 +1,128 @@
+#include "ads/UIEffectAndAdsScript.h"
+
+#include <algorithm>
+
+#include "ads/Consent.h"
+#include "core/GameManager.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Store.h"
+
+const frock::Registered UIEffectAndAdsScript::registration =
+    frock::registerBehaviour<UIEffectAndAdsScript>("UIEffectAndAdsScript")
+        .op("PrivacyPolicyPopUpButtonPressed",
+            &UIEffectAndAdsScript::PrivacyPolicyPopUpButtonPressed)
+        .op("PrivacyPolicyButtonPressed", &UIEffectAndAdsScript::PrivacyPolicyButtonPressed)
+        .op("WebsiteButtonPressed", &UIEffectAndAdsScript::WebsiteButtonPressed)
+        .routine("StopAnimations", &UIEffectAndAdsScript::StopAnimations);
+
+namespace {
+void setShown(const frock::ObjectRef& r, bool shown) {
+    if (frock::Object* o = r.get()) o->setActive(shown);
+}
+
+// The music and the sound manager stay audible while the popup decides.
+bool keepsPlaying(const frock::Object& o) {
+    return o.name() == "BGMusic" || o.name() == "SoundManager";
+}
+}  // namespace
+
+void UIEffectAndAdsScript::start() {
+    frock::Engine& e = engine();
+    e.input().setMultiTouch(true);
+    const bool online = e.app().networkReachable();
+    if (e.activeSceneName() == "1.MainScene") {
+        if (online) {
+            // Every start asks afresh: until the consent panel says yes in
+            // this run, requests ask for non-personalised advertisements.
+            e.store().setInt("ConsentSet", 0);
+            e.ads().initialise(personalisedAdsAgreed(e.store()));
+            GameManager::mobAdsInitialized = true;
+        }
+        hideMenuButtons();
+        // Anything but a stored 0 counts as accepted, so a damaged value
+        // can never lock the menu away.
+        if (e.store().getInt("Consent") == 0 && GameManager::showPopUp)
+            startRoutine("StopAnimations");
+        else
+            restoreMenuButtons();
+    }
+    GameManager::showAds = online && showConsoliAds;
+    if (GameManager::mobAdsInitialized) {
+        if (!showBannerAd) {
+            e.ads().hideBanner();
+            GameManager::isBannerHide = true;
+        } else if (GameManager::isBannerHide) {
+            e.ads().showBanner();
+            GameManager::isBannerHide = false;
+        }
+    }
+}
+
+void UIEffectAndAdsScript::hideMenuButtons() {
+    for (std::size_t i = 0; i < UIButtons.size(); ++i) {
+        frock::Object* b = UIButtons[i].get();
+        if (!b) continue;
+        if (!b->activeSelf()) buttonsWhichAreFalse.push_back(static_cast<int>(i));
+        b->setActive(false);
+    }
+}
+
+void UIEffectAndAdsScript::restoreMenuButtons() {
+    for (std::size_t i = 0; i < UIButtons.size(); ++i) {
+        const bool hiddenByScene =
+            std::find(buttonsWhichAreFalse.begin(), buttonsWhichAreFalse.end(),
+                      static_cast<int>(i)) != buttonsWhichAreFalse.end();
+        if (!hiddenByScene) setShown(UIButtons[i], true);
+    }
+}
+
+void UIEffectAndAdsScript::muteOtherSounds() {
+    frock::Audio& audio = engine().audio();
+    for (frock::Object* o : audio.activeSources(engine().world())) {
+        if (keepsPlaying(*o)) continue;
+        const bool alreadyMuted = std::any_of(audios.begin(), audios.end(),
+                                              [o](const auto& a) { return a.first.object() == o; });
+        if (alreadyMuted) continue;
+        audios.emplace_back(frock::SoundRef(frock::ObjectRef(o)), o->sound->volume);
+        audio.setVolume(*o, 0);
+    }
+}
+
+void UIEffectAndAdsScript::unmuteSounds() {
+    // Each muted source gets back the volume it had, not one volume for all.
+    frock::Audio& audio = engine().audio();
+    for (const auto& [source, volume] : audios)
+        if (frock::Object* o = source.object(); o && o->sound) audio.setVolume(*o, volume);
+    audios.clear();
+}
+
+frock::Routine UIEffectAndAdsScript::StopAnimations() {
+    co_await frock::wait(1.0);
+    muteOtherSounds();
+    setShown(personalizeObjectPopUp, true);
+    setShown(websiteButton, false);
+    setShown(exitPopUp, false);
+    engine().time().setTimeScale(0);
+}
+
+void UIEffectAndAdsScript::PrivacyPolicyPopUpButtonPressed() {
+    frock::Engine& e = engine();
+    setShown(personalizeObjectPopUp, false);
+    setShown(websiteButton, true);
+    restoreMenuButtons();
+    setShown(exitPopUp, true);
+    e.store().setInt("Consent", 1);
+    e.time().setTimeScale(1);
+    unmuteSounds();
+}
+
+void UIEffectAndAdsScript::PrivacyPolicyButtonPressed() {
+    hideMenuButtons();
+    setShown(personalizeObjectPopUp, true);
+    setShown(exitPopUp, false);
+}
+
+void UIEffectAndAdsScript::WebsiteButtonPressed() {
+    engine().app().openUrl(websiteLink);
+}

@@ -1,0 +1,37 @@
+// How the built-in player gets through the menu and the animal selection.
+#include "ads/InterstitialCloser.h"
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Store.h"
+#include "platform/driver/Autoplay.h"
+
+namespace {
+using frock::driver::commands;
+using frock::driver::PlayerRegistration;
+
+bool shown(frock::Engine& e, const char* name) {
+    return e.world().find(name) != nullptr;
+}
+
+const PlayerRegistration menu{
+    "1.MainScene", [](frock::Random& choices, frock::Engine& e) {
+        std::string s = closeShownInterstitial(e);
+        // The privacy popup comes a second after the start while no answer is stored.
+        if (e.store().getInt("Consent") == 0 && GameManager::showPopUp)
+            s += "wait 1.2\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\n";
+        // The buttons roll for 1.5 s before they stand still.
+        s += "wait 1.6\n";
+        if (shown(e, "ConsentPanel"))
+            s += choices.range(0, 2) == 0 ? "tap #ConcentAndPolicy.Accept\n"
+                                          : "tap #ConcentAndPolicy.Decline\n";
+        s += "tap #PlayButton.PlayButtonClicked\n";
+        return commands(s);
+    }};
+
+const PlayerRegistration selection{
+    "2.LevelSelectionScene", [](frock::Random& choices, frock::Engine& e) {
+        std::string s = closeShownInterstitial(e);
+        s += "wait 1\ntap #SelectAnimal.AnimalSelect:" + std::to_string(choices.range(0, 5)) + "\n";
+        return commands(s);
+    }};
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+
+// Asks before quitting when the back key is pressed in the main menu.
+class ExitPopUp : public frock::Behaviour {
+  public:
+    frock::ObjectRef ExitPopBg;
+    frock::ObjectRef blackTexture;
+    frock::ButtonRef startButton;  // "start" in the scene file: the play button
+    frock::ButtonRef rate;
+    frock::ButtonRef ppbutton;
+    std::vector<frock::ObjectRef> arrayOfButtonsToHide;
+    frock::SoundRef buttonAudioSource;
+    std::string buttonClickSound;
+
+    // The dialog may open: false while the privacy page is open.
+    static bool exitboxcheck;
+
+    void bind(frock::Fields& f) override {
+        f("ExitPopBg", ExitPopBg);
+        f("blackTexture", blackTexture);
+        f("start", startButton);
+        f("rate", rate);
+        f("ppbutton", ppbutton);
+        f("arrayOfButtonsToHide", arrayOfButtonsToHide);
+        f("buttonAudioSource", buttonAudioSource);
+        f("buttonClickSound", buttonClickSound);
+    }
+    void start() override;
+    void update() override;
+
+    void YesButton();
+    void NoButton();
+
+    static const frock::Registered registration;
+
+  private:
+    void setDialogOpen(bool open);
+    void click();
+};

@@ -1,0 +1,61 @@
+#include "menus/PlayButton.h"
+
+#include "core/LoadingScene.h"
+#include "menus/ExitPopUp.h"
+#include "platform/Engine.h"
+
+frock::ObjectRef PlayButton::bgMusic;
+
+const frock::Registered PlayButton::registration =
+    frock::registerBehaviour<PlayButton>("PlayButton")
+        .op("PlayButtonClicked", &PlayButton::PlayButtonClicked)
+        .op("RateUsButtonClicked", &PlayButton::RateUsButtonClicked)
+        .op("PrivacyPolicyButton", &PlayButton::PrivacyPolicyButton)
+        .op("PrivacyPolicy", &PlayButton::PrivacyPolicy)
+        .routine("PlaySound", &PlayButton::PlaySound)
+        .stat("bgMusic", &PlayButton::bgMusic);
+
+void PlayButton::start() {
+    frock::Engine& e = engine();
+    // The music of an earlier visit gives way to this visit's, so exactly one
+    // plays on through the scenes that follow.
+    if (frock::Object* old = bgMusic.get(); old && old != bgMusicInstance.get()) old->remove();
+    bgMusic = bgMusicInstance;
+    if (frock::Object* music = bgMusic.get()) music->keepAcrossScenes();
+    e.camera().aspect = 1.5f;
+    // The buttons roll in from either side, turning opposite ways.
+    if (frock::Object* play = sb.object()) {
+        e.tweens().rotateBy(*play, -360, 1).loops(3).ownedBy(*this);
+        e.tweens().move(*play, {-0.3f, -1.95f, 0}, 1.5f).ownedBy(*this);
+    }
+    if (frock::Object* rate = ru.object()) {
+        e.tweens().rotateBy(*rate, 360, 1).loops(3).ownedBy(*this);
+        e.tweens().move(*rate, {0.37f, -2.49f, 0}, 1.5f).ownedBy(*this);
+    }
+}
+
+void PlayButton::RateUsButtonClicked() {
+    engine().app().openUrl("market://details?id=" + rateUsLink);
+}
+
+void PlayButton::setPageOpen(bool open) {
+    if (frock::Object* page = pp.get()) page->setActive(open);
+    if (frock::Button* b = sb.get()) b->interactable = !open;
+    if (frock::Button* b = ru.get()) b->interactable = !open;
+    // The back key must not open the exit dialog over the page.
+    ExitPopUp::exitboxcheck = !open;
+    if (frock::Button* b = ppb.get()) b->interactable = !open;
+}
+
+void PlayButton::PrivacyPolicyButton() {
+    setPageOpen(true);
+}
+
+void PlayButton::PrivacyPolicy() {
+    setPageOpen(false);
+}
+
+frock::Routine PlayButton::PlaySound() {
+    co_await frock::wait(1.0);
+    LoadingScene::LoadScene(1);
+}

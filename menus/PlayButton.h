@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+
+// The main menu's play, rate and privacy buttons, and the one background
+// music that plays on through every scene.
+class PlayButton : public frock::Behaviour {
+  public:
+    frock::ButtonRef sb;
+    frock::ButtonRef ru;
+    frock::ObjectRef pp;
+    frock::ButtonRef ppb;
+    frock::ObjectRef bgMusicInstance;
+    std::string rateUsLink;
+
+    // The music kept alive from the latest visit to the menu.
+    static frock::ObjectRef bgMusic;
+
+    void bind(frock::Fields& f) override {
+        f("sb", sb);
+        f("ru", ru);
+        f("pp", pp);
+        f("ppb", ppb);
+        f("bgMusicInstance", bgMusicInstance);
+        f("rateUsLink", rateUsLink);
+    }
+    void start() override;
+
+    void PlayButtonClicked() { startRoutine("PlaySound"); }
+    void RateUsButtonClicked();
+    void PrivacyPolicyButton();
+    void PrivacyPolicy();
+
+    static const frock::Registered registration;
+
+  private:
+    frock::Routine PlaySound();
+    void setPageOpen(bool open);
+};

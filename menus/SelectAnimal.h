@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+
+// The animal selection: the child picks the customer the frock is for.
+class SelectAnimal : public frock::Behaviour {
+  public:
+    frock::ObjectRef s;
+    std::vector<frock::ObjectRef> eyeblink;
+
+    // The chosen animal, read by the later scenes of the run.
+    static int number;
+
+    void bind(frock::Fields& f) override {
+        f("s", s);
+        f("eyeblink", eyeblink);
+    }
+    void start() override;
+    void update() override;
+
+    void AnimalSelect(int choice);
+    void ReturnToMainMenu() { startRoutine("GoBack"); }
+
+    bool blinking() const { return blinking_; }
+
+    static const frock::Registered registration;
+
+  private:
+    frock::Routine blink();
+    frock::Routine PlaySound();
+    frock::Routine GoBack();
+    void setBlinkShown(int index, bool shown);
+
+    int rand = 0;  // the blink index drawn most recently
+    bool blinking_ = false;
+};

@@ -1,0 +1,219 @@
+// Our offline advertising network behind the service seam, and the one
+// service object of a run.
+#include <gtest/gtest.h>
+
+#include "AdTestSupport.h"
+#include "ads/AdsManager.h"
+#include "platform/Store.h"
+
+using namespace frock;
+using nlohmann::json;
+
+namespace {
+
+class OfflineAds : public ::testing::Test {
+  protected:
+    TestGame g{true};
+    OfflineAdService& ads = installOfflineAds(g);
+    AdService& game = g.engine().ads();  // the traced calls, as the game makes them
+
+    void seconds(double s) { g.frames(static_cast<int>(s * 60 + 0.5)); }
+    std::vector<json> requests() { return traceEvents(g.trace(), "ad_request"); }
+    // A finger press and release at a screen point, through the engine.
+    void tapScreen(Vec2 p) {
+        g.engine().input().push(Input::Kind::Press, p);
+        g.frames(1);
+        g.engine().input().push(Input::Kind::Release, p);
+        g.frames(1);
+    }
+    Vec2 closeButton() {
+        const Camera& c = g.engine().camera();
+        return OfflineAdService::closeButtonCentre(c.screenWidth(), c.screenHeight());
+    }
+};
+
+TEST_F(OfflineAds, NothingExistsUntilInitialisedAndInitialisingHappensOncePerRun) {
+    game.showBanner();
+    game.showInterstitial();
+    seconds(2);
+    EXPECT_FALSE(ads.bannerLoaded());
+    EXPECT_FALSE(ads.interstitialShowing());
+    EXPECT_TRUE(requests().empty());
+
+    game.initialise(false);
+    g.frames(1);
+    EXPECT_FALSE(ads.initialised()) << "initialising takes a moment, off the main thread";
+    game.initialise(true);  // while starting
+    seconds(0.5);
+    ASSERT_TRUE(ads.initialised());
+    game.initialise(true);  // after it completed
+    seconds(2);
+    EXPECT_EQ(traceEvents(g.trace(), "ad_initialising").size(), 1u);
+    EXPECT_EQ(traceEvents(g.trace(), "ad_initialising")[0]["consent"], false);
+    // The first interstitial, then the banner: one request each.
+    auto r = requests();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0]["format"], "interstitial");
+    EXPECT_EQ(r[1]["format"], "banner");
+}
+
+TEST_F(OfflineAds, EveryRequestCarriesGameAndAsksForGeneralAdsUnlessConsentSetIsOne) {
+    struct Case {
+        const char* what;
+        std::optional<int> consentSet;
+        bool npa;
+    } cases[] = {{"never answered", std::nullopt, true},
+                 {"declined", 0, true},
+                 {"agreed", 1, false},
+                 {"damaged value", 7, true}};
+    for (const Case& c : cases) {
+        TestGame t(true);
+        installOfflineAds(t);
+        if (c.consentSet) t.engine().store().setInt("ConsentSet", *c.consentSet);
+        t.engine().ads().initialise(false);
+        t.frames(120);
+        auto r = traceEvents(t.trace(), "ad_request");
+        ASSERT_EQ(r.size(), 2u) << c.what;
+        for (const json& q : r) {
+            EXPECT_EQ(q["keywords"], json::array({"game"})) << c.what;
+            if (c.npa)
+                EXPECT_EQ(q["extras"], json({{"npa", "1"}})) << c.what;
+            else
+                EXPECT_EQ(q["extras"], json::object()) << c.what;
+        }
+    }
+}
+
+TEST_F(OfflineAds, TheRuleIsReadAtEachRequestNotAtInitialisation) {
+    game.initialise(false);
+    seconds(2);
+    ASSERT_TRUE(ads.interstitialReady());
+    g.engine().store().setInt("ConsentSet", 1);
+    game.showInterstitial();
+    tapScreen(closeButton());
+    seconds(1);
+    auto r = requests();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0]["extras"], json({{"npa", "1"}}));
+    EXPECT_EQ(r[2]["format"], "interstitial");
+    EXPECT_EQ(r[2]["extras"], json::object());
+}
+
+TEST_F(OfflineAds, TheBannerShowsOnceLoadedWhateverWasAskedBeforeAndThenFollowsTheGame) {
+    game.initialise(false);
+    game.hideBanner();  // no banner yet: nothing happens
+    seconds(2);
+    EXPECT_TRUE(ads.bannerVisible());
+    game.hideBanner();
+    EXPECT_FALSE(ads.bannerVisible());
+    game.hideBanner();
+    game.showBanner();
+    EXPECT_TRUE(ads.bannerVisible());
+    // It lies across the top edge at the full width of the view.
+    EXPECT_FLOAT_EQ(OfflineAdService::bannerHeight(1200), 1200 * 0.75f / 9.6f);
+}
+
+TEST_F(OfflineAds, AShownInterstitialTakesTheFingerUntilItsCloseButtonIsPressed) {
+    game.initialise(false);
+    seconds(2);
+    Input::Event press{Input::Kind::Press, {600, 400}};
+    EXPECT_FALSE(ads.takePointer(press, 1200, 800))
+        << "nothing on screen: the game keeps the finger";
+    game.showInterstitial();
+    ASSERT_TRUE(ads.interstitialShowing());
+    game.showInterstitial();                                   // already showing: nothing more
+    EXPECT_EQ(traceEvents(g.trace(), "ad_shown").size(), 2u);  // the banner's, then this one
+
+    struct Step {
+        Vec2 press, release;
+        bool closes;
+    } steps[] = {
+        {{600, 400}, {600, 400}, false},       // the advert's middle
+        {{600, 400}, closeButton(), false},    // slid onto the cross
+        {closeButton(), {600, 400}, false},    // slid off it
+        {closeButton(), closeButton(), true},  // a tap on the cross
+    };
+    for (const Step& s : steps) {
+        g.engine().input().push(Input::Kind::Press, s.press);
+        g.frames(1);
+        g.engine().input().push(Input::Kind::Release, s.release);
+        g.frames(1);
+        EXPECT_EQ(ads.interstitialShowing(), !s.closes);
+    }
+    EXPECT_FALSE(g.engine().input().fingerDown());
+    EXPECT_EQ(traceEvents(g.trace(), "ad_closed").size(), 1u);
+}
+
+TEST_F(OfflineAds, EachClosedInterstitialIsFollowedByOneFromTheNextUnitRoundTheList) {
+    ads.configure({"app", "b", {"i0", "i1", "i2"}});
+    game.initialise(false);
+    seconds(2);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(ads.interstitialReady()) << i;
+        game.showInterstitial();
+        tapScreen(closeButton());
+        seconds(1);
+    }
+    std::vector<std::string> units;
+    for (const json& r : requests())
+        if (r["format"] == "interstitial") units.push_back(r["unit"]);
+    EXPECT_EQ(units, (std::vector<std::string>{"i0", "i1", "i2", "i0", "i1"}));
+}
+
+TEST_F(OfflineAds, WithoutFillNothingShowsAndEachFailureMovesToTheNextUnitBackingOff) {
+    TestGame t(true);
+    OfflineAdService& dry = installOfflineAds(t, false);
+    dry.configure({"app", "b", {"i0", "i1"}});
+    t.engine().ads().initialise(false);
+    t.frames(20 * 60);
+    t.engine().ads().showInterstitial();
+    t.engine().ads().showBanner();
+    EXPECT_FALSE(dry.interstitialShowing());
+    EXPECT_FALSE(dry.bannerVisible());
+    std::vector<double> at;
+    std::vector<std::string> units;
+    for (const json& r : traceEvents(t.trace(), "ad_request"))
+        if (r["format"] == "interstitial") {
+            at.push_back(r["t"].get<double>());
+            units.push_back(r["unit"]);
+        }
+    ASSERT_GE(units.size(), 4u);
+    EXPECT_EQ(units[0], "i0");
+    EXPECT_EQ(units[1], "i1");
+    EXPECT_EQ(units[2], "i0");
+    // Each wait is longer than the one before, so a dry network is not hammered.
+    for (std::size_t i = 2; i < at.size(); ++i) EXPECT_GT(at[i] - at[i - 1], at[i - 1] - at[i - 2]);
+}
+
+TEST_F(OfflineAds, AnEmptyUnitListKeepsTheOneItHad) {
+    ads.configure({"app", "b", {}});
+    EXPECT_EQ(ads.nextInterstitialUnit(), "house-interstitial");
+}
+
+TEST(AdsManagerObject, TheFirstServiceObjectLivesOnAndLaterCopiesRemoveThemselves) {
+    TestGame g(true);
+    OfflineAdService& ads = installOfflineAds(g);
+    const char* scene = R"({"objects":[
+      {"name":"AdsManager","behaviours":[{"class":"AdsManager","fields":{
+        "applicationId":"app-1","bannerUnitId":"banner-1","interstitialUnitIds":["a","b"]}}]}]})";
+    g.writeScene("One", scene);
+    g.writeScene("Two", R"({"objects":[
+      {"name":"AdsManager","behaviours":[{"class":"AdsManager","fields":{
+        "applicationId":"app-2","interstitialUnitIds":["z"]}}]}]})");
+    g.open("One");
+    Object* first = g.world().find("AdsManager");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ads.units().applicationId, "app-1");
+    EXPECT_EQ(ads.units().interstitialUnits, (std::vector<std::string>{"a", "b"}));
+    for (const char* next : {"Two", "One"}) {
+        g.open(next);
+        int copies = 0;
+        g.world().forEach([&](Object& o) { copies += o.name() == "AdsManager"; });
+        EXPECT_EQ(copies, 1) << next;
+        EXPECT_EQ(g.world().find("AdsManager"), first) << next;
+        EXPECT_EQ(AdsManager::instance.get(), first->get<AdsManager>());
+        EXPECT_EQ(ads.units().applicationId, "app-1") << "a copy changes nothing";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The menu's start-up of advertising, its privacy popup and the consent panel.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "AdTestSupport.h"
+#include "ads/UIEffectAndAdsScript.h"
+#include "core/GameManager.h"
+#include "platform/Audio.h"
+#include "platform/Store.h"
+
+using namespace frock;
+using nlohmann::json;
+
+namespace {
+
+void seconds(TestGame& g, double s) {
+    g.frames(static_cast<int>(s * 60 + 0.5));
+}
+
+TEST(PrivacyPopUp, FirstStartOnlineWaitsASecondThenHoldsTheMenuUntilAccepted) {
+    TestGame g(false, true);
+    installOfflineAds(g);
+    g.open("1.MainScene");
+    Store& store = g.engine().store();
+    EXPECT_TRUE(store.hasKey("ConsentSet"));
+    EXPECT_EQ(store.getInt("ConsentSet"), 0);
+    EXPECT_TRUE(GameManager::mobAdsInitialized);
+    const auto calls = adCalls(g.trace());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], "initialise");
+    for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_FALSE(shown(g, b)) << b;
+
+    seconds(g, 0.9);
+    EXPECT_FALSE(shown(g, "PrivacyPopUp"));
+    EXPECT_EQ(g.engine().time().timeScale(), 1);
+    seconds(g, 0.2);
+    ASSERT_TRUE(shown(g, "PrivacyPopUp"));
+    EXPECT_FALSE(shown(g, "WebsiteBtn"));
+    EXPECT_FALSE(shown(g, "ExitPopUp")) << "the back key is silent while the popup decides";
+    EXPECT_EQ(g.engine().time().timeScale(), 0);
+
+    // Game time stands still: the buttons' roll-in does not move on.
+    Object* play = nullptr;
+    g.world().forEach([&](Object& o) {
+        if (o.name() == "PlayBtn") play = &o;
+    });
+    ASSERT_NE(play, nullptr);
+    const Vec3 held = play->position();
+    const float turned = play->rotation();
+    seconds(g, 1);
+    EXPECT_EQ(play->position(), held);
+    EXPECT_EQ(play->rotation(), turned);
+    g.engine().input().setBackHeld(true);
+    g.frames(2);
+    g.engine().input().setBackHeld(false);
+    EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 0);
+
+    tapObject(g, "PopUpAcceptBtn");
+    EXPECT_FALSE(shown(g, "PrivacyPopUp"));
+    EXPECT_EQ(store.getInt("Consent"), 1);
+    EXPECT_EQ(g.engine().time().timeScale(), 1);
+    for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn", "WebsiteBtn", "ExitPopUp"})
+        EXPECT_TRUE(shown(g, b)) << b;
+    seconds(g, 0.5);
+    EXPECT_NE(play->position(), held) << "the roll-in goes on";
+}
+
+TEST(PrivacyPopUp, OnceAcceptedLaterStartsShowTheButtonsAtOnceAndNoPopUp) {
+    TestGame g(false, true);
+    g.engine().store().setInt("Consent", 1);
+    g.open("1.MainScene");
+    for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_TRUE(shown(g, b)) << b;
+    seconds(g, 2);
+    EXPECT_FALSE(shown(g, "PrivacyPopUp"));
+    EXPECT_EQ(g.engine().time().timeScale(), 1);
+}
+
+TEST(PrivacyPopUp, EveryOnlineStartRewritesConsentSetToZeroAndOfflineStartsLeaveIt) {
+    struct Case {
+        bool online;
+        std::optional<int> before;
+        std::optional<int> after;  // nullopt: still missing
+    } cases[] = {
+        {true, std::nullopt, 0}, {true, 0, 0}, {true, 1, 0}, {false, std::nullopt, std::nullopt},
+        {false, 1, 1},           {false, 0, 0}};
+    for (const Case& c : cases) {
+        TestGame g(false, c.online);
+        if (c.before) g.engine().store().setInt("ConsentSet", *c.before);
+        g.engine().store().setInt("Consent", 1);
+        g.open("1.MainScene");
+        const std::string what = std::string(c.online ? "online" : "offline") + " before " +
+                                 (c.before ? std::to_string(*c.before) : "missing");
+        ASSERT_EQ(g.engine().store().hasKey("ConsentSet"), c.after.has_value()) << what;
+        if (c.after) {
+            EXPECT_EQ(g.engine().store().getInt("ConsentSet"), *c.after) << what;
+        }
+        EXPECT_EQ(GameManager::mobAdsInitialized, c.online) << what;
+        EXPECT_FALSE(GameManager::showAds) << what;
+    }
+}
+
+TEST(PrivacyPopUp, OfflineFirstStartAsksNothingOfTheService) {
+    TestGame g(false, false);
+    installOfflineAds(g);
+    g.open("1.MainScene");
+    seconds(g, 3);
+    EXPECT_TRUE(adCalls(g.trace()).empty());
+    EXPECT_TRUE(traceEvents(g.trace(), "ad_request").empty());
+    EXPECT_TRUE(shown(g, "PrivacyPopUp")) << "the popup does not need a network";
+}
+
+// A menu of our own: sources at chosen volumes and a button the scene hides.
+const char* kMutingMenu = R"({"objects":[
+  {"name":"BGMusic","sound":{"volume":0.6}},
+  {"name":"SoundManager","sound":{"volume":0.8}},
+  {"name":"Loud","sound":{"volume":1}},
+  {"name":"Soft","sound":{"volume":0.3}},
+  {"name":"Silent","sound":{"volume":0}},
+  {"name":"Canvas","canvas":{}},
+  {"name":"Shown","parent":"Canvas","image":{"picture":"dot"}},
+  {"name":"SceneHidden","parent":"Canvas","active":false,"image":{"picture":"dot"}},
+  {"name":"Popup","parent":"Canvas","active":false,"image":{"picture":"dot"}},
+  {"name":"Site","parent":"Canvas","image":{"picture":"dot"}},
+  {"name":"Exit"},
+  {"name":"Hooks","behaviours":[{"class":"UIEffectAndAdsScript","fields":{
+    "personalizeObjectPopUp":"Popup","UIButtons":["Shown","SceneHidden",null],
+    "exitPopUp":"Exit","websiteButton":"Site"}}]}]})";
+
+float volumeOf(TestGame& g, const char* name) {
+    Object* o = g.world().find(name);
+    return o && o->sound ? o->sound->volume : -1;
+}
+
+TEST(PrivacyPopUp, MutesAllButTheMusicAndTheSoundManagerAndGivesEachItsOwnVolumeBack) {
+    TestGame g(true, true);
+    g.writeScene("1.MainScene", kMutingMenu);
+    g.open("1.MainScene");
+    seconds(g, 1.1);
+    ASSERT_TRUE(shown(g, "Popup"));
+    struct Case {
+        const char* source;
+        float during, after;
+    } cases[] = {{"BGMusic", 0.6f, 0.6f},
+                 {"SoundManager", 0.8f, 0.8f},
+                 {"Loud", 0, 1},
+                 {"Soft", 0, 0.3f},
+                 {"Silent", 0, 0}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(volumeOf(g, c.source), c.during) << c.source;
+    g.world().find("Hooks")->get<UIEffectAndAdsScript>()->PrivacyPolicyPopUpButtonPressed();
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(volumeOf(g, c.source), c.after) << c.source;
+}
+
+TEST(PrivacyPopUp, AButtonTheSceneHidItselfStaysHiddenAfterEveryRestore) {
+    TestGame g(true, true);
+    g.writeScene("1.MainScene", kMutingMenu);
+    g.open("1.MainScene");
+    auto* hooks = g.world().find("Hooks")->get<UIEffectAndAdsScript>();
+    EXPECT_EQ(hooks->hiddenBeforehand(), std::vector<int>{1});
+    seconds(g, 1.1);
+    hooks->PrivacyPolicyPopUpButtonPressed();
+    EXPECT_TRUE(shown(g, "Shown"));
+    EXPECT_FALSE(shown(g, "SceneHidden"));
+    // Opened again from the privacy button: no muting, no pause, same restore.
+    hooks->PrivacyPolicyButtonPressed();
+    EXPECT_TRUE(shown(g, "Popup"));
+    EXPECT_FALSE(shown(g, "Shown"));
+    EXPECT_FALSE(shown(g, "Exit"));
+    EXPECT_EQ(g.engine().time().timeScale(), 1);
+    EXPECT_FLOAT_EQ(volumeOf(g, "Loud"), 1);
+    hooks->PrivacyPolicyPopUpButtonPressed();
+    EXPECT_TRUE(shown(g, "Shown"));
+    EXPECT_FALSE(shown(g, "SceneHidden"));
+    EXPECT_TRUE(shown(g, "Exit"));
+}
+
+TEST(AdvertisingHooks, InterstitialAndBannerFollowTheScenesSettings) {
+    struct Case {
+        bool online, initialised, showBannerAd, bannerHidden;
+        bool showConsoliAds;
+        std::vector<std::string> calls;
+        bool bannerHiddenAfter, showAdsAfter;
+    } cases[] = {
+        {true, true, false, false, true, {"hide_banner"}, true, true},
+        {true, true, true, true, false, {"show_banner"}, false, false},
+        {true, true, true, false, true, {}, false, true},
+        {false, false, false, false, true, {}, false, false},
+        {false, true, false, false, true, {"hide_banner"}, true, false},
+    };
+    for (const Case& c : cases) {
+        TestGame g(true, c.online);
+        GameManager::mobAdsInitialized = c.initialised;
+        GameManager::isBannerHide = c.bannerHidden;
+        g.writeScene(
+            "Shop",
+            std::string(
+                R"({"objects":[{"name":"Hooks","behaviours":[{"class":"UIEffectAndAdsScript","fields":{"showBannerAd":)") +
+                (c.showBannerAd ? "true" : "false") + R"(,"showConsoliAds":)" +
+                (c.showConsoliAds ? "true" : "false") + "}}]}]}");
+        g.open("Shop");
+        EXPECT_EQ(adCalls(g.trace()), c.calls);
+        EXPECT_EQ(GameManager::isBannerHide, c.bannerHiddenAfter);
+        EXPECT_EQ(GameManager::showAds, c.showAdsAfter);
+        EXPECT_TRUE(g.engine().input().multiTouch());
+    }
+}
+
+// The consent panel, on its own.
+const char* kConsentScene = R"({"objects":[
+  {"name":"Canvas","canvas":{}},
+  {"name":"Panel","parent":"Canvas","active":false,"image":{"picture":"dot"}},
+  {"name":"Privacy","parent":"Canvas","active":false,"image":{"picture":"dot"}},
+  {"name":"Consent","behaviours":[{"class":"ConcentAndPolicy","fields":{"consentPanel":"Panel","privacyPanel":"Privacy"}}]}]})";
+
+TEST(ConsentPanel, ShowsUntilAnsweredAndEachAnswerStartsTheService) {
+    struct Case {
+        std::optional<int> stored;
+        bool panel;
+        std::vector<std::string> calls;
+    } cases[] = {{std::nullopt, true, {}}, {0, false, {"initialise"}}, {1, false, {"initialise"}}};
+    for (const Case& c : cases) {
+        TestGame g(true);
+        if (c.stored) g.engine().store().setInt("ConsentSet", *c.stored);
+        g.writeScene("Parents", kConsentScene);
+        g.open("Parents");
+        EXPECT_EQ(shown(g, "Panel"), c.panel);
+        EXPECT_EQ(adCalls(g.trace()), c.calls);
+        EXPECT_FALSE(GameManager::mobAdsInitialized) << "only the menu sets it";
+    }
+    struct Answer {
+        const char* op;
+        int stored;
+        bool consent;
+    } answers[] = {{"Accept", 1, true}, {"Decline", 0, false}};
+    for (const Answer& a : answers) {
+        TestGame g(true);
+        installOfflineAds(g);
+        g.writeScene("Parents", kConsentScene);
+        g.open("Parents");
+        Behaviour* b = g.world().find("Consent")->find("ConcentAndPolicy");
+        b->type().operation("ShowPrivacy")->call(*b, 0);
+        EXPECT_TRUE(shown(g, "Privacy"));
+        b->type().operation("PrivacyOkay")->call(*b, 0);
+        EXPECT_FALSE(shown(g, "Privacy"));
+        b->type().operation(a.op)->call(*b, 0);
+        EXPECT_EQ(g.engine().store().getInt("ConsentSet"), a.stored) << a.op;
+        EXPECT_FALSE(shown(g, "Panel"));
+        auto inits = traceEvents(g.trace(), "ad_initialising");
+        ASSERT_EQ(inits.size(), 1u) << a.op;
+        EXPECT_EQ(inits[0]["consent"], a.consent) << a.op;
+    }
+}
+
+}  // namespace
