@@ -47,6 +47,7 @@ class Renderer {
     void draw(World& world, const Camera& camera, const Gui& gui,
               const std::function<void(Renderer&)>& overlay = {});
     void present();
+    // The game view as the last draw left it; call it before present.
     bool saveScreenshot(const std::filesystem::path& file);
 
     // For overlays: a picture over a rectangle of the game view, top-left
@@ -66,5 +67,10 @@ class Renderer {
 // not a picture.
 PictureRef loadPicture(const std::filesystem::path& file, const std::string& name,
                        std::string* error);
+
+// Rasterises a picture for drawing over about width x height pixels ahead
+// of time, on a worker thread, so the main thread only uploads it the first
+// time it is drawn near that size.
+void prerasterise(const PictureRef& picture, int width, int height);
 
 }  // namespace frock

@@ -1,0 +1,790 @@
+// The renderer, drawn off-screen and read back through its screenshots:
+// where the camera puts sprites, draw order, what is not drawn, mirroring
+// and turning, particles, widgets with their fills, buttons and labels, the
+// immediate-mode interface, reading pictures and the window's events.
+#include "platform/Renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/World.h"
+
+namespace fs = std::filesystem;
+using namespace frock;
+
+namespace {
+
+constexpr Colour kRed{255, 0, 0, 255};
+constexpr Colour kBlue{0, 0, 255, 255};
+constexpr Colour kWhite{255, 255, 255, 255};
+
+std::string svg(const std::string& body, const std::string& size = "width='100' height='100'") {
+    return "<svg xmlns='http://www.w3.org/2000/svg' " + size + ">" + body + "</svg>";
+}
+const std::string kSolid = svg("<rect width='100' height='100' fill='#ffffff'/>");
+// Red on the left, blue on the right: shows which way it is drawn.
+const std::string kHalves =
+    svg("<rect width='50' height='100' fill='#ff0000'/><rect x='50' width='50' height='100' "
+        "fill='#0000ff'/>");
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A screenshot read back, pixels from the top-left corner.
+struct Shot {
+    Surface surface;
+    Colour at(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+std::string show(Colour c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+
+::testing::AssertionResult looks(const Shot& shot, int x, int y, Colour want, int tolerance = 12) {
+    const Colour c = shot.at(x, y);
+    if (std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+        std::abs(c.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << show(c) << ", not " << show(want);
+}
+
+// A scratch folder for pictures and screenshots, and a 300 x 200 view.
+class RendererTest : public ::testing::Test {
+  protected:
+    RendererTest() {
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() /
+               ("frock-render-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::create_directories(dir_);
+        renderer_ = Renderer::createOffscreen(300, 200);
+        camera_.setScreen(300, 200);
+        gui_.begin(300, 200);
+    }
+    ~RendererTest() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path write(const std::string& file, const std::string& bytes) {
+        const fs::path p = dir_ / file;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    PictureRef picture(const std::string& name, const std::string& text) {
+        std::string error;
+        PictureRef p = loadPicture(write(name + ".svg", text), name, &error);
+        EXPECT_TRUE(p) << error;
+        return p;
+    }
+    Object& sprite(const std::string& name, Colour colour, Vec2 size = {1, 1}, int order = 0,
+                   const PictureRef& art = nullptr) {
+        Object& o = world_.create(name);
+        o.sprite = std::make_unique<Sprite>();
+        o.sprite->picture = art ? art : picture("solid", kSolid);
+        o.sprite->colour = colour;
+        o.sprite->size = size;
+        o.sprite->order = order;
+        return o;
+    }
+    Object& canvas() {
+        Object& c = world_.create("Canvas");
+        c.canvas = std::make_unique<Canvas>();
+        return c;
+    }
+    Object& image(Object& parent, Vec2 size, Colour colour, const PictureRef& art = nullptr) {
+        Object& o = world_.create("Image");
+        o.setParent(&parent);
+        o.image = std::make_unique<Image>();
+        o.image->picture = art ? art : picture("solid", kSolid);
+        o.image->size = size;
+        o.image->colour = colour;
+        return o;
+    }
+    Shot draw() {
+        renderer_->draw(world_, camera_, gui_);
+        const fs::path file = dir_ / "shot.png";
+        EXPECT_TRUE(renderer_->saveScreenshot(file));
+        Surface loaded(IMG_Load(file.string().c_str()));
+        EXPECT_TRUE(loaded) << IMG_GetError();
+        return {Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0))};
+    }
+    Colour background() const { return camera_.background; }
+
+    fs::path dir_;
+    std::unique_ptr<Renderer> renderer_;
+    World world_;
+    Camera camera_;
+    Gui gui_;
+};
+
+// At 300 x 200 and camera size 3.2 a world unit is 31.25 pixels.
+struct PlaceCase {
+    const char* what;
+    float cameraSize;
+    Vec3 cameraAt, spriteAt;
+    std::vector<std::pair<int, int>> covered, clear;
+};
+
+TEST_F(RendererTest, SpritesLandWhereTheCameraLooks) {
+    const PlaceCase cases[] = {
+        {"unit square at the centre",
+         3.2f,
+         {0, 0, -10},
+         {0, 0, 0},
+         {{150, 100}, {136, 86}, {164, 114}},
+         {{0, 0}, {299, 199}, {131, 100}, {169, 100}, {150, 81}, {150, 119}}},
+        {"up is up: (2, 1) is right of and above the centre",
+         3.2f,
+         {0, 0, -10},
+         {2, 1, 0},
+         {{212, 68}, {199, 56}, {226, 82}},
+         {{150, 100}, {212, 90}, {212, 132}, {192, 68}}},
+        {"a smaller camera zooms in",
+         1.6f,
+         {0, 0, -10},
+         {0, 0, 0},
+         {{122, 100}, {178, 100}, {150, 72}},
+         {{115, 100}, {185, 100}, {150, 65}}},
+        {"the camera's position moves the view",
+         3.2f,
+         {1, 0, -10},
+         {1, 0, 0},
+         {{150, 100}},
+         {{190, 100}, {110, 100}}},
+    };
+    for (const PlaceCase& c : cases) {
+        world_.clearAll();
+        camera_.size = c.cameraSize;
+        camera_.position = c.cameraAt;
+        sprite("square", kRed).setPosition(c.spriteAt);
+        const Shot shot = draw();
+        for (auto [x, y] : c.covered) EXPECT_TRUE(looks(shot, x, y, kRed)) << c.what;
+        for (auto [x, y] : c.clear) EXPECT_TRUE(looks(shot, x, y, background())) << c.what;
+    }
+}
+
+TEST_F(RendererTest, HigherOrderIsInFrontAndTiesGoToTheLaterObject) {
+    struct Case {
+        int first, second;
+        Colour front;
+    };
+    const Case cases[] = {{0, 0, kBlue}, {2, 1, kRed}, {1, 2, kBlue}, {-1, -3, kRed}};
+    for (const Case& c : cases) {
+        world_.clearAll();
+        sprite("first", kRed, {2, 2}, c.first);
+        sprite("second", kBlue, {1, 1}, c.second).setPosition({0.5f, 0, 0});
+        const Shot shot = draw();
+        EXPECT_TRUE(looks(shot, 160, 100, c.front)) << c.first << " vs " << c.second;
+        EXPECT_TRUE(looks(shot, 125, 100, kRed)) << "the first shows where the second is not";
+    }
+}
+
+TEST_F(RendererTest, WhatIsHiddenOrClearIsNotDrawn) {
+    struct Case {
+        const char* what;
+        void (*hide)(Object& o, World& w);
+    };
+    const Case cases[] = {
+        {"alpha 0", [](Object& o, World&) { o.sprite->colour.a = 0; }},
+        {"alpha below 0 from a fade", [](Object& o, World&) { o.sprite->colour.a = -30; }},
+        {"hidden", [](Object& o, World&) { o.setActive(false); }},
+        {"under a hidden parent",
+         [](Object& o, World& w) {
+             Object& p = w.create("parent");
+             o.setParent(&p);
+             p.setActive(false);
+         }},
+        {"removed", [](Object& o, World&) { o.remove(); }},
+        {"no picture", [](Object& o, World&) { o.sprite->picture = nullptr; }},
+        {"scaled to nothing",
+         [](Object& o, World&) {
+             o.setLocalScale({0, 1});
+         }},
+        {"a sprite laid out in a canvas",
+         [](Object& o, World& w) {
+             Object& c = w.create("canvas");
+             c.canvas = std::make_unique<Canvas>();
+             o.setParent(&c);
+         }},
+    };
+    for (const Case& c : cases) {
+        world_.clearAll();
+        Object& o = sprite("square", kRed, {2, 2});
+        c.hide(o, world_);
+        const Shot shot = draw();
+        EXPECT_TRUE(looks(shot, 150, 100, background())) << c.what;
+    }
+}
+
+TEST_F(RendererTest, MirroringFlipsAndRotationTurnsCounterClockwise) {
+    struct Case {
+        const char* what;
+        void (*pose)(Object& o, World& w);
+        Colour left, right, top, bottom;
+    };
+    const Colour bg = background();
+    const Case cases[] = {
+        {"as drawn", [](Object&, World&) {}, kRed, kBlue, bg, bg},
+        {"negative x scale",
+         [](Object& o, World&) {
+             o.setLocalScale({-1, 1});
+         },
+         kBlue, kRed, bg, bg},
+        {"mirrored", [](Object& o, World&) { o.setMirrored(true); }, kBlue, kRed, bg, bg},
+        {"under a mirrored parent",
+         [](Object& o, World& w) {
+             Object& p = w.create("parent");
+             o.setParent(&p);
+             p.setMirrored(true);
+         },
+         kBlue, kRed, bg, bg},
+        {"a quarter turn: the left goes down", [](Object& o, World&) { o.setRotation(90); }, bg, bg,
+         kBlue, kRed},
+        {"a quarter turn back: the left goes up", [](Object& o, World&) { o.setRotation(-90); }, bg,
+         bg, kRed, kBlue},
+    };
+    for (const Case& c : cases) {
+        world_.clearAll();
+        // Two units wide and a quarter high, so a turn shows as well as a flip.
+        Object& o = sprite("halves", kWhite, {2, 0.5f}, 0, picture("halves", kHalves));
+        c.pose(o, world_);
+        const Shot shot = draw();
+        EXPECT_TRUE(looks(shot, 125, 100, c.left)) << c.what << ": left";
+        EXPECT_TRUE(looks(shot, 175, 100, c.right)) << c.what << ": right";
+        EXPECT_TRUE(looks(shot, 150, 75, c.top)) << c.what << ": top";
+        EXPECT_TRUE(looks(shot, 150, 125, c.bottom)) << c.what << ": bottom";
+    }
+}
+
+TEST_F(RendererTest, SpriteColourTintsThePicture) {
+    sprite("half", Colour{255, 0, 0, 128}, {2, 2});
+    const Shot shot = draw();
+    const Colour bg = background();
+    const Colour c = shot.at(150, 100);
+    EXPECT_NEAR(c.r, (255 + bg.r) / 2, 6);
+    EXPECT_NEAR(c.g, bg.g / 2, 6);
+    EXPECT_NEAR(c.b, bg.b / 2, 6);
+}
+
+TEST_F(RendererTest, ParticlesFadeAndShrinkAtTheEndAndGoInOrderWithSprites) {
+    Object& under = sprite("under", kBlue, {3, 3}, 0);
+    Object& fx = world_.create("fx");
+    fx.particles = std::make_unique<ParticleEffect>();
+    fx.particles->picture = picture("solid", kSolid);
+    fx.particles->colour = kRed;
+    fx.particles->size = 1;
+    fx.particles->order = 5;
+    Particle p;
+    p.position = {1, 0};
+    p.life = 1;
+    fx.particles->live.push_back(p);
+    // Young: whole, opaque, over the sprite it is ordered above.
+    Shot shot = draw();
+    EXPECT_TRUE(looks(shot, 181, 100, kRed));
+    EXPECT_TRUE(looks(shot, 194, 100, kRed));
+    EXPECT_TRUE(looks(shot, 150, 100, kBlue)) << "the sprite shows outside the particle";
+
+    fx.particles->live[0].age = 0.9f;
+    shot = draw();
+    const Colour faded = shot.at(181, 100);
+    EXPECT_GT(faded.r, 20) << "still there";
+    EXPECT_GT(faded.b, 60) << "but faded, the sprite showing through: " << show(faded);
+    EXPECT_TRUE(looks(shot, 194, 100, kBlue)) << "and smaller";
+
+    fx.particles->order = -1;
+    fx.particles->live[0].age = 0;
+    shot = draw();
+    EXPECT_TRUE(looks(shot, 181, 100, kBlue)) << "ordered under the sprite";
+    under.setActive(false);
+    shot = draw();
+    EXPECT_TRUE(looks(shot, 181, 100, kRed));
+}
+
+// A 4 x 4 canvas-unit image at the centre covers pixels 87.5 to 212.5 across
+// and 37.5 to 162.5 down; its quarters are probed in their middles.
+TEST_F(RendererTest, ImageFillRevealsThePartItsMethodSays) {
+    struct Case {
+        FillMethod method;
+        float fill;
+        bool topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {FillMethod::None, 0.5f, true, true, true, true},
+        {FillMethod::None, 0.0f, true, true, true, true},
+        {FillMethod::Horizontal, 0.5f, true, false, true, false},
+        {FillMethod::Horizontal, 0.0f, false, false, false, false},
+        {FillMethod::Horizontal, 1.0f, true, true, true, true},
+        {FillMethod::HorizontalRight, 0.5f, false, true, false, true},
+        {FillMethod::Vertical, 0.5f, false, false, true, true},
+        {FillMethod::VerticalTop, 0.5f, true, true, false, false},
+        {FillMethod::Radial, 0.25f, false, true, false, false},
+        {FillMethod::Radial, 0.5f, false, true, false, true},
+        {FillMethod::Radial, 0.75f, false, true, true, true},
+        {FillMethod::Radial, 1.0f, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        world_.clearAll();
+        Object& im = image(canvas(), {4, 4}, kRed);
+        im.image->method = c.method;
+        im.image->setFill(c.fill);
+        const Shot shot = draw();
+        const auto expect = [&](bool covered, int x, int y, const char* where) {
+            EXPECT_TRUE(looks(shot, x, y, covered ? kRed : background()))
+                << "method " << static_cast<int>(c.method) << " fill " << c.fill << ": " << where;
+        };
+        expect(c.topLeft, 119, 69, "top left");
+        expect(c.topRight, 181, 69, "top right");
+        expect(c.bottomLeft, 119, 131, "bottom left");
+        expect(c.bottomRight, 181, 131, "bottom right");
+    }
+}
+
+TEST_F(RendererTest, WidgetsFollowTheCanvasScaleAndTheirOrderAfterTheWorld) {
+    sprite("world", kBlue, {9.6f, 6.4f}, 1000);
+    Object& c = canvas();
+    c.canvas->scaleFactor = 0.5f;
+    Object& im = image(c, {4, 4}, kRed);
+    im.setLocalPosition({4, 0, 0});
+    const Shot shot = draw();
+    // Centre at 150 + 4 * 15.625 = 212.5, half-width 2 * 15.625.
+    EXPECT_TRUE(looks(shot, 212, 100, kRed)) << "widgets draw after any world order";
+    EXPECT_TRUE(looks(shot, 238, 100, kRed));
+    EXPECT_TRUE(looks(shot, 248, 100, kBlue));
+    EXPECT_TRUE(looks(shot, 178, 100, kBlue));
+}
+
+TEST_F(RendererTest, ButtonsGreyOutWhenOffAndShrinkWhenPressed) {
+    const Colour bg = background();
+    const auto blend = [&](int v, int b) { return static_cast<int>(0.7f * v + 0.3f * b); };
+    const Colour grey{blend(140, bg.r), blend(140, bg.g), blend(140, bg.b), 255};
+    struct Case {
+        bool interactable;
+        float squash;
+        bool childLabel;
+        Colour centre;
+        bool edgeCovered;
+    };
+    const Case cases[] = {
+        {true, 0, false, kWhite, true},     {false, 0, false, grey, true},
+        {true, 0.1f, false, kWhite, false}, {false, 0, true, grey, true},
+        {true, 0.1f, true, kWhite, false},
+    };
+    for (const Case& c : cases) {
+        world_.clearAll();
+        Object& holder = c.childLabel ? image(canvas(), {0.1f, 0.1f}, Colour{0, 0, 0, 0})
+                                      : image(canvas(), {4, 4}, kWhite);
+        holder.button = std::make_unique<Button>();
+        holder.button->interactable = c.interactable;
+        holder.button->squash = c.squash;
+        if (c.childLabel) image(holder, {4, 4}, kWhite);
+        const Shot shot = draw();
+        EXPECT_TRUE(looks(shot, 150, 100, c.centre, 8))
+            << "interactable " << c.interactable << " squash " << c.squash;
+        // 4 units are 125 pixels; squashed, 112.5: the edge between moves in.
+        EXPECT_TRUE(looks(shot, 91, 100, c.edgeCovered ? c.centre : bg, 8))
+            << "interactable " << c.interactable << " squash " << c.squash;
+    }
+}
+
+// The inked extent of red pixels.
+struct Ink {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    bool any() const { return right >= 0; }
+};
+Ink inkOf(const Shot& shot, Colour ink) {
+    Ink box;
+    for (int y = 0; y < shot.surface->h; ++y)
+        for (int x = 0; x < shot.surface->w; ++x) {
+            const Colour c = shot.at(x, y);
+            if (std::abs(c.r - ink.r) + std::abs(c.g - ink.g) + std::abs(c.b - ink.b) > 120)
+                continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+// A box 8 canvas units wide spans pixels 25 to 275; letters a unit high are
+// 31.25 pixels, capitals about two thirds of that.
+TEST_F(RendererTest, LabelsSitInTheirBoxByAlignmentAtTheirLetterHeight) {
+    struct Case {
+        Align align;
+        int left, right;  // where the ink must start or end, -1 for free
+    };
+    const Case cases[] = {{Align::Left, 25, -1}, {Align::Right, -1, 275}, {Align::Centre, -1, -1}};
+    for (const Case& c : cases) {
+        world_.clearAll();
+        Object& label = world_.create("label");
+        label.setParent(&canvas());
+        label.text = std::make_unique<Text>();
+        label.text->text = "HEM";
+        label.text->size = 1;
+        label.text->box = {8, 2};
+        label.text->align = c.align;
+        label.text->colour = kRed;
+        const Ink ink = inkOf(draw(), kRed);
+        ASSERT_TRUE(ink.any());
+        const int height = ink.bottom - ink.top + 1;
+        EXPECT_GE(height, 17);
+        EXPECT_LE(height, 27);
+        EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 100, 8) << "centred in the box's height";
+        if (c.left >= 0) {
+            EXPECT_NEAR(ink.left, c.left, 6);
+        }
+        if (c.right >= 0) {
+            EXPECT_NEAR(ink.right, c.right, 6);
+        }
+        if (c.align == Align::Centre) {
+            EXPECT_NEAR((ink.left + ink.right) / 2.0, 150, 3);
+        }
+    }
+}
+
+TEST_F(RendererTest, ALabelShowsItsNewWordsAndColourAtOnce) {
+    Object& label = world_.create("label");
+    label.setParent(&canvas());
+    label.text = std::make_unique<Text>();
+    label.text->text = "I";
+    label.text->size = 1;
+    label.text->colour = kRed;
+    const Ink narrow = inkOf(draw(), kRed);
+    label.text->text = "WWW";
+    const Ink wide = inkOf(draw(), kRed);
+    ASSERT_TRUE(narrow.any() && wide.any());
+    EXPECT_GT(wide.right - wide.left, 3 * (narrow.right - narrow.left));
+    label.text->colour = kBlue;
+    const Shot blue = draw();
+    EXPECT_FALSE(inkOf(blue, kRed).any());
+    const Ink recoloured = inkOf(blue, kBlue);
+    EXPECT_EQ(recoloured.left, wide.left);
+    EXPECT_EQ(recoloured.right, wide.right);
+    label.text->text = "";
+    EXPECT_FALSE(inkOf(draw(), kBlue).any());
+}
+
+TEST_F(RendererTest, InterfaceCommandsDrawFromTheTopLeftWithLowerDepthInFront) {
+    struct Case {
+        int first, second;
+        Colour front;
+    };
+    const PictureRef art = picture("solid", kSolid);
+    const Case cases[] = {{1, 0, kBlue}, {0, 1, kRed}, {0, 0, kBlue}, {-5, 5, kRed}};
+    for (const Case& c : cases) {
+        gui_.begin(300, 200);
+        gui_.setColour(kRed);
+        gui_.setDepth(c.first);
+        gui_.drawTexture(0, 0, 60, 40, art);
+        gui_.setColour(kBlue);
+        gui_.setDepth(c.second);
+        gui_.drawTexture(30, 20, 60, 40, art);
+        const Shot shot = draw();
+        EXPECT_TRUE(looks(shot, 45, 30, c.front)) << c.first << " vs " << c.second;
+        EXPECT_TRUE(looks(shot, 5, 5, kRed));
+        EXPECT_TRUE(looks(shot, 85, 55, kBlue));
+        EXPECT_TRUE(looks(shot, 5, 195, background())) << "the top-left is the origin";
+    }
+    gui_.begin(300, 200);
+    gui_.setColour(Colour{255, 0, 0, 0});
+    gui_.drawTexture(0, 0, 300, 200, art);
+    EXPECT_TRUE(looks(draw(), 150, 100, background())) << "a clear tint draws nothing";
+}
+
+TEST_F(RendererTest, OverlayDrawsOverEverythingInViewPixels) {
+    sprite("world", kBlue, {9.6f, 6.4f});
+    const PictureRef art = picture("solid", kSolid);
+    renderer_->draw(world_, camera_, gui_, [&](Renderer& r) {
+        r.fillRect(0, 0, 300, 20, kRed);
+        r.drawPicture(art, 100, 100, 50, 50, Colour{0, 255, 0, 255});
+        r.drawText("HEM", 10, 150, 30, Colour{0, 0, 0, 255});
+    });
+    ASSERT_TRUE(renderer_->saveScreenshot(dir_ / "overlay.png"));
+    Surface loaded(IMG_Load((dir_ / "overlay.png").string().c_str()));
+    ASSERT_TRUE(loaded);
+    const Shot shot{Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0))};
+    EXPECT_TRUE(looks(shot, 0, 0, kRed)) << "a rectangle against the edge keeps its corner";
+    EXPECT_TRUE(looks(shot, 150, 10, kRed));
+    EXPECT_TRUE(looks(shot, 150, 25, kBlue));
+    EXPECT_TRUE(looks(shot, 125, 125, Colour{0, 255, 0, 255}));
+    const Ink text = inkOf(shot, Colour{0, 0, 0, 255});
+    ASSERT_TRUE(text.any());
+    EXPECT_GE(text.top, 150);
+    EXPECT_NEAR(text.left, 10, 5);
+}
+
+TEST_F(RendererTest, TheGameViewStaysThreeByTwoInsideAnyOutput) {
+    struct Case {
+        int w, h, viewW, viewH;
+    };
+    const Case cases[] = {
+        {300, 200, 300, 200}, {400, 200, 300, 200}, {300, 300, 300, 200}, {1366, 768, 1152, 768}};
+    for (const Case& c : cases) {
+        auto r = Renderer::createOffscreen(c.w, c.h);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->viewWidth(), c.viewW) << c.w << " x " << c.h;
+        EXPECT_EQ(r->viewHeight(), c.viewH) << c.w << " x " << c.h;
+        camera_.setScreen(r->viewWidth(), r->viewHeight());
+        world_.clearAll();
+        // Bigger than the view: it must stay inside it.
+        sprite("big", kRed, {20, 20});
+        r->draw(world_, camera_, gui_);
+        const fs::path file = dir_ / "letterbox.png";
+        ASSERT_TRUE(r->saveScreenshot(file));
+        Surface shot(IMG_Load(file.string().c_str()));
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->w, c.viewW);
+        EXPECT_EQ(shot->h, c.viewH);
+    }
+}
+
+TEST_F(RendererTest, ScreenshotIsAPngOfTheViewOrAClearFailure) {
+    sprite("square", kRed);
+    renderer_->draw(world_, camera_, gui_);
+    const fs::path file = dir_ / "shot.png";
+    ASSERT_TRUE(renderer_->saveScreenshot(file));
+    Surface png(IMG_Load(file.string().c_str()));
+    ASSERT_TRUE(png) << IMG_GetError();
+    EXPECT_EQ(png->w, 300);
+    EXPECT_EQ(png->h, 200);
+    EXPECT_FALSE(renderer_->saveScreenshot(dir_ / "no such folder" / "shot.png"));
+}
+
+TEST_F(RendererTest, LoadPictureNamesTheFileInEveryError) {
+    fs::create_directories(dir_ / "folder.svg");
+    Surface made(SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_EQ(IMG_SavePNG(made.get(), (dir_ / "whole.png").string().c_str()), 0);
+    std::ifstream whole(dir_ / "whole.png", std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(whole), {}};
+    const char pngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    const char noise[] = "\x01\x7f\xfe garbage \x02 bytes";
+    struct Case {
+        const char* what;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"missing", dir_ / "missing.svg"},
+        {"garbage", write("garbage.svg", std::string(noise, sizeof noise - 1))},
+        {"empty", write("empty.svg", "")},
+        {"text that is no SVG", write("letter.svg", "<html><body>hello</body></html>")},
+        {"an SVG with no size", write("nosize.svg", svg("<rect width='5' height='5'/>", ""))},
+        {"an SVG sized in percent", write("percent.svg", svg("", "width='100%' height='100%'"))},
+        {"a cut-off PNG", write("cut.png", std::string(pngStart, sizeof pngStart - 1))},
+        {"a PNG cut off after its header", write("header.png", png.substr(0, 40))},
+        {"a PNG with its pixels scrambled",
+         write("scrambled.png", png.substr(0, 41) + std::string(png.size() - 41, '\x55'))},
+        {"a folder", dir_ / "folder.svg"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(loadPicture(c.file, "p", &error), nullptr) << c.what;
+        EXPECT_NE(error.find(c.file.string()), std::string::npos) << c.what << ": " << error;
+        EXPECT_GT(error.size(), c.file.string().size() + 5) << c.what << ": says why";
+    }
+    EXPECT_EQ(loadPicture(dir_ / "missing.svg", "p", nullptr), nullptr) << "no error wanted";
+}
+
+TEST_F(RendererTest, NaturalSizeComesFromTheFile) {
+    struct Case {
+        const char* what;
+        std::string size;
+        Vec2 natural;
+    };
+    const Case cases[] = {
+        {"width and height", "width='200' height='50'", {2, 0.5f}},
+        {"in pixels", "width='150px' height='75px'", {1.5f, 0.75f}},
+        {"viewBox only", "viewBox='0 0 300 150'", {3, 1.5f}},
+        {"viewBox with commas", "viewBox='10,10,40,80'", {0.4f, 0.8f}},
+        {"width and height win over the viewBox",
+         "width='100' height='100' viewBox='0 0 50 20'",
+         {1, 1}},
+        {"a missing height from the viewBox", "width='400' viewBox='0 0 200 60'", {4, 0.6f}},
+        {"inches", "width='1in' height='0.5in'", {0.96f, 0.48f}},
+        {"double quotes and spacing", "width = \"120\"  height=\"30\"", {1.2f, 0.3f}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const fs::path file = write("sized.svg", svg("<rect width='1' height='1'/>", c.size));
+        PictureRef p = loadPicture(file, "sized", &error);
+        ASSERT_TRUE(p) << c.what << ": " << error;
+        EXPECT_NEAR(p->naturalSize.x, c.natural.x, 1e-4) << c.what;
+        EXPECT_NEAR(p->naturalSize.y, c.natural.y, 1e-4) << c.what;
+        EXPECT_EQ(p->name, "sized");
+        EXPECT_EQ(p->path, file.string());
+    }
+}
+
+TEST_F(RendererTest, PngPicturesHaveTheirPixelSizeAndDraw) {
+    Surface made(SDL_CreateRGBSurfaceWithFormat(0, 50, 20, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(made.get(), nullptr, SDL_MapRGBA(made->format, 255, 0, 0, 255));
+    const fs::path file = dir_ / "red.png";
+    ASSERT_EQ(IMG_SavePNG(made.get(), file.string().c_str()), 0);
+    std::string error;
+    PictureRef p = loadPicture(file, "red", &error);
+    ASSERT_TRUE(p) << error;
+    EXPECT_NEAR(p->naturalSize.x, 0.5f, 1e-6);
+    EXPECT_NEAR(p->naturalSize.y, 0.2f, 1e-6);
+    sprite("png", kWhite, {2, 2}, 0, p);
+    EXPECT_TRUE(looks(draw(), 150, 100, kRed));
+}
+
+TEST_F(RendererTest, PicturesRasterisedAheadOnWorkersDrawTheSame) {
+    const PictureRef halves = picture("halves", kHalves);
+    std::vector<std::thread> workers;
+    for (int size : {62, 63, 125, 250})
+        workers.emplace_back([&, size] { prerasterise(halves, size, size); });
+    for (auto& w : workers) w.join();
+    prerasterise(nullptr, 10, 10);
+    prerasterise(halves, 0, 10);
+    sprite("halves", kWhite, {2, 2}, 0, halves);
+    const Shot shot = draw();
+    EXPECT_TRUE(looks(shot, 125, 100, kRed));
+    EXPECT_TRUE(looks(shot, 175, 100, kBlue));
+    EXPECT_TRUE(looks(shot, 150, 60, background()));
+}
+
+TEST_F(RendererTest, DrawingTheSameFrameAgainLooksTheSame) {
+    // Cached textures and labels serve the second frame; it must not differ.
+    sprite("halves", kWhite, {2, 2}, 0, picture("halves", kHalves));
+    Object& label = world_.create("label");
+    label.setParent(&canvas());
+    label.text = std::make_unique<Text>();
+    label.text->text = "HEM";
+    label.text->colour = kRed;
+    const Shot first = draw();
+    const Shot second = draw();
+    for (int y = 0; y < 200; y += 3)
+        for (int x = 0; x < 300; x += 3)
+            ASSERT_EQ(first.at(x, y), second.at(x, y)) << x << ", " << y;
+}
+
+// The window, on SDL's dummy video driver, fed events by hand.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // 600 x 300 holds a 450 x 300 view with 75-pixel bars on each side.
+        window_ = Renderer::createWindow("test", 600, 300);
+        if (!window_) GTEST_SKIP() << "no dummy video driver";
+        Input drain;
+        window_->pollEvents(drain);
+    }
+    static void push(SDL_Event e) { SDL_PushEvent(&e); }
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.which = which;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, float x, float y, SDL_FingerID id) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        return e;
+    }
+    std::vector<Input::Event> events(Input& input) {
+        std::vector<Input::Event> out;
+        input.takeEvents(out);
+        return out;
+    }
+
+    std::unique_ptr<Renderer> window_;
+};
+
+TEST_F(WindowTest, PointerArrivesInGameViewPixelsWithYUp) {
+    EXPECT_EQ(window_->viewWidth(), 450);
+    EXPECT_EQ(window_->viewHeight(), 300);
+    Input input;
+    push(mouse(SDL_MOUSEBUTTONDOWN, 120, 30));
+    push(mouse(SDL_MOUSEMOTION, 130, 40));
+    window_->pollEvents(input);
+    EXPECT_TRUE(input.fingerDown());
+    push(mouse(SDL_MOUSEBUTTONUP, 524, 299));
+    window_->pollEvents(input);
+    const auto got = events(input);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].kind, Input::Kind::Press);
+    EXPECT_EQ(got[0].screen, (Vec2{45.5f, 269.5f}));
+    EXPECT_EQ(got[1].kind, Input::Kind::Move);
+    EXPECT_EQ(got[1].screen, (Vec2{55.5f, 259.5f}));
+    EXPECT_EQ(got[2].kind, Input::Kind::Release);
+    EXPECT_EQ(got[2].screen, (Vec2{449.5f, 0.5f}));
+    EXPECT_FALSE(input.fingerDown());
+    EXPECT_EQ(input.pointer(), (Vec2{449.5f, 0.5f}));
+}
+
+TEST_F(WindowTest, TouchIsOneFingerAndItsMouseEchoIsIgnored) {
+    Input input;
+    push(finger(SDL_FINGERDOWN, 0.5f, 0.5f, 7));
+    push(mouse(SDL_MOUSEBUTTONDOWN, 300, 150, SDL_TOUCH_MOUSEID));
+    push(finger(SDL_FINGERDOWN, 0.2f, 0.2f, 8));  // a second finger is not followed
+    push(finger(SDL_FINGERMOTION, 0.25f, 0.5f, 7));
+    push(finger(SDL_FINGERMOTION, 0.9f, 0.9f, 8));
+    push(finger(SDL_FINGERUP, 0.25f, 0.5f, 7));
+    push(mouse(SDL_MOUSEBUTTONUP, 300, 150, SDL_TOUCH_MOUSEID));
+    window_->pollEvents(input);
+    const auto got = events(input);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].kind, Input::Kind::Press);
+    EXPECT_EQ(got[0].screen, (Vec2{225, 150}));
+    EXPECT_EQ(got[1].kind, Input::Kind::Move);
+    EXPECT_EQ(got[1].screen, (Vec2{75, 150}));
+    EXPECT_EQ(got[2].kind, Input::Kind::Release);
+    EXPECT_FALSE(input.fingerDown());
+}
+
+TEST_F(WindowTest, BackIsHeldWhileEscapeIsDownAndCloseQuits) {
+    Input input;
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    EXPECT_TRUE(window_->pollEvents(input).backHeld);
+    EXPECT_TRUE(window_->pollEvents(input).backHeld) << "still down";
+    push(key(SDL_KEYUP, SDLK_ESCAPE));
+    EXPECT_FALSE(window_->pollEvents(input).backHeld);
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    push(key(SDL_KEYUP, SDLK_ESCAPE));
+    EXPECT_TRUE(window_->pollEvents(input).backHeld) << "a tap within one frame counts";
+    EXPECT_FALSE(window_->pollEvents(input).backHeld);
+    EXPECT_FALSE(window_->pollEvents(input).quit);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_TRUE(window_->pollEvents(input).quit);
+}
+
+}  // namespace
