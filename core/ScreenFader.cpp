@@ -16,8 +16,11 @@ void ScreenFader::awake() {
 
 void ScreenFader::onGui() {
     frock::Engine& e = engine();
-    a = std::clamp(a + FadingSpeed * static_cast<float>(FadingDirection) * e.time().deltaTime(),
-                   0.0f, 1.0f);
+    // The fade belongs to the screen, not to the game: a popup that holds
+    // game time must not leave the scene dimmed behind a half-done fade.
+    a = std::clamp(
+        a + FadingSpeed * static_cast<float>(FadingDirection) * e.time().unscaledDeltaTime(), 0.0f,
+        1.0f);
     frock::Gui& gui = e.gui();
     frock::Colour tint = gui.colour();
     tint.a = static_cast<int>(std::lround(a * 255.0f));

@@ -185,11 +185,11 @@ TEST(Fader, OpacityStaysWithinZeroAndOneAndDrawsEveryTime) {
     g.frames(120);
     EXPECT_FLOAT_EQ(f->opacity(), 1.0f);
     EXPECT_EQ(g.engine().gui().commands()[0].tint.a, 255);
-    // A time scale of 0 holds the fade as well.
+    // Held game time (a popup) does not hold the fade.
     f->sceneLoaded(-1);
     g.engine().time().setTimeScale(0);
     g.frames(30);
-    EXPECT_FLOAT_EQ(f->opacity(), 1.0f);
+    EXPECT_NEAR(f->opacity(), 0.6f, 0.001f);
 }
 
 TEST(Fader, NewestFaderIsTheInstanceAndAGoneOneReadsEmpty) {
