@@ -1,0 +1,20 @@
+#include "tools/BrushDrag.h"
+
+const frock::Registered BrushDrag::registration = frock::registerBehaviour<BrushDrag>("BrushDrag");
+
+void BrushDrag::onPress() {
+    tools::setHint(engine(), "Indicator (2)", false);
+    grip_.take(*this);
+    ActionDownEvent.raise();
+}
+
+void BrushDrag::onDrag() {
+    grip_.follow(*this);
+    ActionMoveEvent.raise();
+}
+
+void BrushDrag::onRelease() {
+    tools::setHint(engine(), "Indicator (2)", true);
+    tools::glideHome(*this, home);
+    ActionUpEvent.raise();
+}

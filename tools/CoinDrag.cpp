@@ -1,0 +1,22 @@
+#include "tools/CoinDrag.h"
+
+const frock::Registered CoinDrag::registration = frock::registerBehaviour<CoinDrag>("CoinDrag");
+
+void CoinDrag::onPress() {
+    tools::setHint(engine(), "Indicator (7)", false);
+    tools::setHint(engine(), "Indicator (8)", true);
+    grip_.take(*this);
+    ActionDownEvent.raise();
+}
+
+void CoinDrag::onDrag() {
+    grip_.follow(*this);
+    ActionMoveEvent.raise();
+}
+
+void CoinDrag::onRelease() {
+    tools::setHint(engine(), "Indicator (7)", true);
+    tools::setHint(engine(), "Indicator (8)", false);
+    tools::glideHome(*this, home);
+    ActionUpEvent.raise();
+}

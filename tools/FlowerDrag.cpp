@@ -1,0 +1,22 @@
+#include "tools/FlowerDrag.h"
+
+#include "platform/Engine.h"
+
+const frock::Registered FlowerDrag::registration =
+    frock::registerBehaviour<FlowerDrag>("FlowerDrag");
+
+void FlowerDrag::onPress() {
+    grip_.take(*this);
+    ActionDownEvent.raise();
+}
+
+void FlowerDrag::onDrag() {
+    grip_.follow(*this);
+    ActionMoveEvent.raise();
+}
+
+void FlowerDrag::onRelease() {
+    tools::showCursor(*this);
+    engine().tweens().localMove(object(), localHome, 0.5f);
+    ActionUpEvent.raise();
+}

@@ -1,0 +1,22 @@
+#include "tools/MopDrag.h"
+
+const frock::Registered MopDrag::registration = frock::registerBehaviour<MopDrag>("MopDrag");
+
+void MopDrag::onPress() {
+    tools::setHint(engine(), "Indicator", false);
+    tools::setHint(engine(), "Indicator (1)", true);
+    grip_.take(*this);
+    ActionDownEvent.raise();
+}
+
+void MopDrag::onDrag() {
+    grip_.follow(*this);
+    ActionMoveEvent.raise();
+}
+
+void MopDrag::onRelease() {
+    tools::setHint(engine(), "Indicator", true);
+    tools::setHint(engine(), "Indicator (1)", false);
+    tools::glideHome(*this, home);
+    ActionUpEvent.raise();
+}

@@ -1,0 +1,23 @@
+#include "tools/ReceiptDrag.h"
+
+const frock::Registered ReceiptDrag::registration =
+    frock::registerBehaviour<ReceiptDrag>("ReceiptDrag");
+
+void ReceiptDrag::onPress() {
+    tools::setHint(engine(), "Indicator (9)", false);
+    tools::setHint(engine(), "Indicator (10)", true);
+    grip_.take(*this);
+    ActionDownEvent.raise();
+}
+
+void ReceiptDrag::onDrag() {
+    grip_.follow(*this);
+    ActionMoveEvent.raise();
+}
+
+void ReceiptDrag::onRelease() {
+    tools::setHint(engine(), "Indicator (9)", true);
+    tools::setHint(engine(), "Indicator (10)", false);
+    tools::glideHome(*this, home);
+    ActionUpEvent.raise();
+}

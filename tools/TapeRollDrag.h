@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+#include "tools/Grip.h"
+#include "tools/Notification.h"
+
+// The tape measure: pulled to the left along the table edge it unrolls the
+// tape behind it, whirring while it moves. It stays where it is let go.
+class TapeRollDrag : public frock::Behaviour {
+  public:
+    tools::Notification ActionDownEvent, ActionMoveEvent, ActionUpEvent;
+
+    frock::ImageRef tape;  // the unrolled tape, shown through its fill amount
+    float minX = 0;        // the x where the tape is empty (the roll moves only left of it)
+    float maxX = 0;        // the x where the tape is fully out
+    frock::SoundRef ads;   // the whirr
+
+    void bind(frock::Fields& f) override {
+        f("tape", tape);
+        f("minX", minX);
+        f("maxX", maxX);
+        f("ads", ads);
+    }
+    void onPress() override;
+    void onDrag() override;
+    void onRelease() override;
+
+    frock::Vec3 offset() const { return grip_.offset; }
+    float fillWritten() const { return diff; }
+    // The roll runs along the table edge whatever the finger's height.
+    static constexpr float kRollY = -2.35f;
+    static const frock::Registered registration;
+
+  private:
+    tools::Grip grip_;
+    float diff = 0;
+    frock::Vec3 previousPosition;
+};

@@ -1,0 +1,83 @@
+#include "tools/handleRotation.h"
+
+#include "platform/Engine.h"
+#include "scenes/minigame/MachineRepairing.h"
+#include "tools/Angles.h"
+#include "tools/Grip.h"
+
+int handleRotation::count = 0;
+
+const frock::Registered handleRotation::registration =
+    frock::registerBehaviour<handleRotation>("handleRotation")
+        .op("resetcount", &handleRotation::resetcount)
+        .stat("count", &handleRotation::count);
+
+void handleRotation::start() {
+    a1 = engine().world().find("WrenchSound");
+    a2 = engine().world().find("NutSound");
+    count = 0;
+}
+
+// Measured on the screen, around where the pivot shows.
+float handleRotation::fingerAngle() const {
+    frock::Engine& e = engine();
+    const frock::Vec2 pivot = e.camera().worldToScreen(object().position());
+    const frock::Vec2 finger = e.input().pointer();
+    return tools::angleOf(finger.x - pivot.x, finger.y - pivot.y);
+}
+
+// The direction the sprite's own x axis points in the world.
+float handleRotation::spriteAngle() const {
+    const frock::Vec2 right = object().toWorld({1, 0}) - object().toWorld({0, 0});
+    return tools::angleOf(right.x, right.y);
+}
+
+void handleRotation::switchSounds(bool on) {
+    tools::switchSound(engine(), a1.get(), on);
+    tools::switchSound(engine(), a2.get(), on);
+}
+
+void handleRotation::onPress() {
+    switchSounds(false);
+    // So that the sprite does not jump to the finger.
+    baseAngle = fingerAngle() - spriteAngle();
+    ActionDownEvent.raise();
+}
+
+void handleRotation::onDrag() {
+    preAng = ang;
+    ang = fingerAngle() - baseAngle;
+    const Step step = decide(object().rotation(), ang, preAng, MachineRepairing::clockwise);
+    if (step.turns) {
+        object().setRotation(ang);
+        difAng = step.difAng;
+    }
+    if (step.sounds) switchSounds(*step.sounds);
+    if (step.complete) count = 1;
+    ActionMoveEvent.raise();
+}
+
+handleRotation::Step handleRotation::decide(float z, float ang, float preAng, bool clockwise) {
+    Step s;
+    // Clockwise is decreasing angle; the other way mirrors every sign.
+    const float sign = clockwise ? -1.0f : 1.0f;
+    const float d = tools::shortestDifference(z, ang);
+    if (!(d * sign > 0)) return s;  // the finger is on the forbidden side
+    s.turns = true;
+    s.difAng = tools::shortestDifference(ang, preAng);
+    const float turned = s.difAng * -sign;  // positive: a step the allowed way
+    s.sounds = turned > 0 && turned < 10;
+    // On the unreduced angle: a full turn from 0 first lands here.
+    const float along = ang * -sign;
+    if (along > 0 && along < 20) {
+        s.complete = true;
+        s.sounds = false;
+    }
+    return s;
+}
+
+void handleRotation::onRelease() {
+    tools::showCursor(*this);
+    switchSounds(false);
+    ActionUpEvent.raise();
+}
