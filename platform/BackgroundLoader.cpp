@@ -26,20 +26,26 @@ void BackgroundLoader::request(const std::string& name) {
 
 bool BackgroundLoader::pending() const {
     std::lock_guard lock(m_);
-    return requested_ != 0 && resultId_ != requested_;
+    return takenId_ != requested_;
+}
+
+bool BackgroundLoader::ready() const {
+    std::lock_guard lock(m_);
+    return takenId_ != requested_ && resultId_ == requested_;
 }
 
 void BackgroundLoader::cancel() {
     std::lock_guard lock(m_);
     job_.reset();
     result_.reset();
-    resultId_ = requested_;
+    takenId_ = requested_;
 }
 
 std::unique_ptr<LoadedScene> BackgroundLoader::take(bool block) {
     std::unique_lock lock(m_);
     if (block) cv_.wait(lock, [&] { return resultId_ == requested_; });
-    if (resultId_ != requested_ || !result_) return nullptr;
+    if (resultId_ != requested_ || !result_ || takenId_ == requested_) return nullptr;
+    takenId_ = requested_;
     return std::move(result_);
 }
 

@@ -24,7 +24,9 @@ class BackgroundLoader {
     BackgroundLoader& operator=(const BackgroundLoader&) = delete;
 
     void request(const std::string& name);
+    // A request made and not yet taken or cancelled, ready or not.
     bool pending() const;
+    bool ready() const;
     // The latest requested scene if it is ready; with `block`, waits for it.
     std::unique_ptr<LoadedScene> take(bool block);
     void cancel();
@@ -38,6 +40,7 @@ class BackgroundLoader {
     std::optional<std::string> job_;
     std::unique_ptr<LoadedScene> result_;
     std::uint64_t resultId_ = 0;
+    std::uint64_t takenId_ = 0;
     bool stop_ = false;
     std::thread worker_;
 };

@@ -130,9 +130,7 @@ void Engine::openSceneInBackground(const std::string& name) {
     backgroundFrame_ = time_.frame();
 }
 
-bool Engine::loadPending() const {
-    return immediate_.has_value() || background_->pending();
-}
+bool Engine::backgroundReady() const { return background_->ready(); }
 
 void Engine::resetWorld() {
     releasePress();

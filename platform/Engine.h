@@ -92,7 +92,8 @@ class Engine {
     // Loads on a worker; swaps in once ready (headless: at the next frame).
     void openSceneInBackground(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
-    bool loadPending() const;
+    // A background load that has finished and waits for its frame.
+    bool backgroundReady() const;
     // The last scene-file error, if any (the scene on screen stays).
     const std::string& lastSceneError() const { return lastSceneError_; }
 

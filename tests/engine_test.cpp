@@ -2,6 +2,8 @@
 // behaviours attached at run time, the finger, and scene loading.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "TestGame.h"
 #include "platform/Behaviour.h"
 #include "platform/Registry.h"
@@ -327,6 +329,11 @@ TEST_F(EngineTest, BackgroundLoadSwapsInAtTheNextFrameAndKeptObjectsSurvive) {
     EXPECT_NE(game.world().find("InB"), nullptr);
     EXPECT_EQ(game.world().find("Music"), &music);
     EXPECT_FLOAT_EQ(game.engine().camera().size, 4);
+    // A load that is ready before its frame comes still swaps in at that frame.
+    game.engine().openSceneInBackground("A");
+    while (!game.engine().backgroundReady()) std::this_thread::yield();
+    game.frames(1);
+    EXPECT_EQ(game.engine().activeSceneName(), "A");
     // The last of two quick requests decides.
     game.engine().openSceneInBackground("A");
     game.engine().openSceneInBackground("B");
