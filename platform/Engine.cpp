@@ -130,7 +130,9 @@ void Engine::openSceneInBackground(const std::string& name) {
     backgroundFrame_ = time_.frame();
 }
 
-bool Engine::backgroundReady() const { return background_->ready(); }
+bool Engine::backgroundReady() const {
+    return background_->ready();
+}
 
 void Engine::resetWorld() {
     releasePress();
@@ -278,13 +280,19 @@ void Engine::startPending() {
                         pendingStart_.end());
 }
 
-void Engine::updateBehaviours() {
+// The started behaviours of shown objects, gathered first so that a hook
+// attaching or removing behaviours does not disturb the walk.
+void Engine::gatherShownBehaviours() {
     scratch_.clear();
     world_.forEach([&](Object& o) {
         if (!o.active()) return;
         for (const auto& b : o.behaviours())
             if (b->started_ && !b->detached()) scratch_.push_back(b.get());
     });
+}
+
+void Engine::updateBehaviours() {
+    gatherShownBehaviours();
     for (Behaviour* b : scratch_)
         if (!b->detached() && !b->object().removed() && b->object().active()) b->update();
 }
@@ -375,12 +383,7 @@ void Engine::sweepDetached() {
 
 void Engine::draw() {
     gui_.begin(camera_.screenWidth(), camera_.screenHeight());
-    scratch_.clear();
-    world_.forEach([&](Object& o) {
-        if (!o.active()) return;
-        for (const auto& b : o.behaviours())
-            if (b->started_ && !b->detached()) scratch_.push_back(b.get());
-    });
+    gatherShownBehaviours();
     for (Behaviour* b : scratch_)
         if (!b->detached() && b->object().active()) b->onGui();
     if (renderer_) {

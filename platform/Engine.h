@@ -133,6 +133,7 @@ class Engine {
     void click(Object& button);
     void animate();
     void startPending();
+    void gatherShownBehaviours();
     void updateBehaviours();
     void deliverContacts();
     void draw();

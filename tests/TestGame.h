@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Registry.h"
@@ -77,3 +80,14 @@ class TestGame {
     std::filesystem::path dir_;
     std::unique_ptr<frock::Engine> engine_;
 };
+
+// The events of one kind in a trace, in order.
+inline std::vector<nlohmann::json> traceEvents(const std::string& trace, const std::string& ev) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j = nlohmann::json::parse(line);
+        if (j["ev"] == ev) out.push_back(j);
+    }
+    return out;
+}

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "TestGame.h"
 #include "platform/Behaviour.h"
@@ -45,16 +44,6 @@ const Registered Grabber::registration = registerBehaviour<Grabber>("DriverGrabb
                                              .op("Choose", &Grabber::Choose)
                                              .stat("taps", &Grabber::taps)
                                              .stat("lastDrag", &Grabber::lastDrag);
-
-std::vector<json> events(const std::string& trace, const std::string& ev) {
-    std::vector<json> out;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        json j = json::parse(line);
-        if (j["ev"] == ev) out.push_back(j);
-    }
-    return out;
-}
 
 class DriverTest : public ::testing::Test {
   protected:
@@ -134,11 +123,11 @@ TEST_F(DriverTest, ReferencesResolveByEveryForm) {
 TEST_F(DriverTest, StateAndInspectWriteTheirEventsAndMissesAreErrors) {
     play("tap Pick\nstate\ninspect Tool\ninspect Nobody\nwait 0.5\n");
     const std::string t = game.trace();
-    auto states = events(t, "state");
+    auto states = traceEvents(t, "state");
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(states[0]["values"]["DriverGrabber.taps"], 1);
     EXPECT_EQ(states[0]["values"]["DriverGrabber.lastDrag"], json::array({0.0, 0.0, 0.0}));
-    auto inspects = events(t, "inspect");
+    auto inspects = traceEvents(t, "inspect");
     ASSERT_EQ(inspects.size(), 2u);
     EXPECT_EQ(inspects[0]["found"], true);
     EXPECT_EQ(inspects[0]["position"], json::array({1.0, 1.0, 0.0}));
@@ -146,7 +135,7 @@ TEST_F(DriverTest, StateAndInspectWriteTheirEventsAndMissesAreErrors) {
     EXPECT_EQ(inspects[0]["sprite"], "dot");
     EXPECT_TRUE(inspects[0]["fill"].is_null());
     EXPECT_EQ(inspects[1]["found"], false);
-    auto errors = events(t, "error");
+    auto errors = traceEvents(t, "error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0]["text"].get<std::string>().find("line 4"), std::string::npos);
     // wait 0.5 ran its 30 frames after the two of the tap.
@@ -180,16 +169,16 @@ TEST_F(BinaryTest, HeadlessRunReachesTheMenuThroughTheLoadingScreen) {
               0)
         << file("out.txt");
     const std::string t = file("t.jsonl");
-    auto scenes = events(t, "scene");
+    auto scenes = traceEvents(t, "scene");
     ASSERT_EQ(scenes.size(), 3u);
     EXPECT_EQ(scenes[0]["name"], "TitleScene");
     EXPECT_EQ(scenes[1]["name"], "LoadingScene");
     EXPECT_EQ(scenes[2]["name"], "1.MainScene");
-    EXPECT_EQ(events(t, "ads").size(), 0u);
-    EXPECT_EQ(events(t, "state").size(), 1u);
-    EXPECT_EQ(events(t, "quit").size(), 1u);
+    EXPECT_EQ(traceEvents(t, "ads").size(), 0u);
+    EXPECT_EQ(traceEvents(t, "state").size(), 1u);
+    EXPECT_EQ(traceEvents(t, "quit").size(), 1u);
     int lines = 0;
-    for (const json& l : events(t, "log"))
+    for (const json& l : traceEvents(t, "log"))
         lines += l["text"] == ".....................Loading The Desired Scene.....................";
     EXPECT_EQ(lines, 1);
 }
@@ -222,12 +211,12 @@ TEST_F(BinaryTest, AutoplayGoesFromTitleThroughTheMenuAndTheSelectionAndQuits) {
                   "/data' --trace '" + (dir / "t.jsonl").string() + "'"),
               0);
     std::vector<std::string> names;
-    for (const json& s : events(file("t.jsonl"), "scene")) names.push_back(s["name"]);
+    for (const json& s : traceEvents(file("t.jsonl"), "scene")) names.push_back(s["name"]);
     ASSERT_GE(names.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
               (std::vector<std::string>{"TitleScene", "LoadingScene", "1.MainScene", "LoadingScene",
                                         "2.LevelSelectionScene"}));
-    EXPECT_EQ(events(file("t.jsonl"), "quit").size(), 1u);
+    EXPECT_EQ(traceEvents(file("t.jsonl"), "quit").size(), 1u);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "TestGame.h"
 #include "core/GameManager.h"
@@ -16,19 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> events(const std::string& trace, const std::string& ev) {
-    std::vector<json> out;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        json j = json::parse(line);
-        if (j["ev"] == ev) out.push_back(j);
-    }
-    return out;
-}
-
 int countLog(const std::string& trace, const std::string& part) {
     int n = 0;
-    for (const json& j : events(trace, "log"))
+    for (const json& j : traceEvents(trace, "log"))
         if (j["text"].get<std::string>().find(part) != std::string::npos) ++n;
     return n;
 }
@@ -59,7 +48,7 @@ TEST(Flow, FirstRunGoesTitleLoadingMenuWithNoAdvertising) {
     g.engine().openScene("TitleScene");
     g.frames(4 * 60);
     const std::string t = g.trace();
-    auto scenes = events(t, "scene");
+    auto scenes = traceEvents(t, "scene");
     ASSERT_EQ(scenes.size(), 3u);
     EXPECT_EQ(scenes[0]["name"], "TitleScene");
     EXPECT_EQ(scenes[1]["name"], "LoadingScene");
@@ -69,7 +58,7 @@ TEST(Flow, FirstRunGoesTitleLoadingMenuWithNoAdvertising) {
     EXPECT_NEAR(scenes[2]["t"].get<double>() - scenes[1]["t"].get<double>(), 1.72, 0.06);
     EXPECT_EQ(countLog(t, ".....................Loading The Desired Scene....................."),
               1);
-    EXPECT_TRUE(events(t, "ads").empty());
+    EXPECT_TRUE(traceEvents(t, "ads").empty());
     EXPECT_EQ(LoadingScene::sceneNumber(), 0);
 }
 
@@ -102,7 +91,7 @@ TEST(Flow, BarShowsHundredThenLeavesInTheNextFrameOnlyOnce) {
     g.frames(1);
     EXPECT_TRUE(ls->barFilled());
     g.frames(100);
-    EXPECT_EQ(events(g.trace(), "ads").size(), 1u);  // one hide_banner
+    EXPECT_EQ(traceEvents(g.trace(), "ads").size(), 1u);  // one hide_banner
     EXPECT_EQ(countLog(g.trace(), "Loading The Desired Scene"), 1);
     EXPECT_TRUE(GameManager::isBannerHide);
 }
@@ -123,11 +112,11 @@ TEST(Flow, InterstitialRequestedExactlyOnceWhenDue) {
         EXPECT_EQ(g.world().find("NumText") != nullptr, !due);
         g.frames(200);
         int shows = 0;
-        for (const json& e : events(g.trace(), "ads")) shows += e["op"] == "show_interstitial";
+        for (const json& e : traceEvents(g.trace(), "ads")) shows += e["op"] == "show_interstitial";
         EXPECT_EQ(shows, due ? 1 : 0);
         EXPECT_FALSE(GameManager::showAds);
         // Not initialised: neither show nor hide of the banner.
-        EXPECT_EQ(events(g.trace(), "ads").size(), due ? 1u : 0u);
+        EXPECT_EQ(traceEvents(g.trace(), "ads").size(), due ? 1u : 0u);
     }
 }
 
@@ -136,7 +125,7 @@ TEST(Flow, BannerShownAtStartWhenHiddenAndInitialised) {
     GameManager::mobAdsInitialized = true;
     GameManager::isBannerHide = true;
     enterLoading(g, 11);
-    auto ads = events(g.trace(), "ads");
+    auto ads = traceEvents(g.trace(), "ads");
     ASSERT_EQ(ads.size(), 1u);
     EXPECT_EQ(ads[0]["op"], "show_banner");
     EXPECT_FALSE(GameManager::isBannerHide);
@@ -158,7 +147,7 @@ TEST(Flow, LastOfTwoQuickLoadScenesDecides) {
     LoadingScene::LoadScene(0);
     g.frames(150);
     EXPECT_EQ(g.engine().activeSceneName(), "1.MainScene");
-    EXPECT_EQ(events(g.trace(), "load_scene").size(), 2u);
+    EXPECT_EQ(traceEvents(g.trace(), "load_scene").size(), 2u);
 }
 
 // A scene holding only a fader, so nothing else moves it.
