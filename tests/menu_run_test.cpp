@@ -1,0 +1,126 @@
+// Whole runs of the game binary through the menu and the selection, with
+// fresh data and with the data of an earlier run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "AdTestSupport.h"
+
+using nlohmann::json;
+
+namespace {
+
+class MenuRun : public ::testing::Test {
+  protected:
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("frock-menu-run-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // Runs a script; returns the trace.
+    std::string run(const std::string& network, const std::string& text) {
+        std::ofstream(dir / "s.txt") << text;
+        const std::string cmd = std::string("'") + FROCK_GAME_BINARY + "' --headless --network " +
+                                network + " --ad-fill on --data-dir '" + (dir / "data").string() +
+                                "' --script '" + (dir / "s.txt").string() + "' --trace '" +
+                                (dir / "t.jsonl").string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(dir / "t.jsonl");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The events of the trace in order, each with its line number.
+    static std::vector<json> all(const std::string& trace) {
+        std::vector<json> out;
+        std::istringstream in(trace);
+        for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
+        return out;
+    }
+    static std::optional<std::size_t> firstIndex(const std::vector<json>& ev,
+                                                 const std::function<bool(const json&)>& f,
+                                                 std::size_t from = 0) {
+        for (std::size_t i = from; i < ev.size(); ++i)
+            if (f(ev[i])) return i;
+        return std::nullopt;
+    }
+};
+
+// Title 2 s and the first loading screen about 1.7 s: the menu starts near 3.7 s.
+const char* kFirstVisit =
+    "wait 5\ninspect PrivacyPopUp\ninspect PlayButton.sb\nwait 0.5\ninspect PlayButton.sb\n"
+    "tap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\nwait 2\n"
+    "tap #ConcentAndPolicy.Decline\n"
+    "tap #PlayButton.PlayButtonClicked\nwait 4\n"
+    "tap #SelectAnimal.AnimalSelect:3\nwait 1\nstate\nwait 3\nquit\n";
+
+TEST_F(MenuRun, FirstOnlineVisitAsksOnceThenPlaysOnToTheFirstActivity) {
+    const std::string t = run("on", kFirstVisit);
+    const auto ev = all(t);
+    auto pref = [](const char* key, int v) {
+        return
+            [=](const json& j) { return j["ev"] == "pref" && j["key"] == key && j["value"] == v; };
+    };
+    auto menuStart = firstIndex(
+        ev, [](const json& j) { return j["ev"] == "scene" && j["name"] == "1.MainScene"; });
+    ASSERT_TRUE(menuStart);
+    auto consentSet = firstIndex(ev, pref("ConsentSet", 0), *menuStart);
+    auto init =
+        firstIndex(ev, [](const json& j) { return j["ev"] == "ads" && j["op"] == "initialise"; });
+    ASSERT_TRUE(consentSet && init);
+    EXPECT_LT(*consentSet, *init) << "written before the service starts";
+
+    auto inspects = traceEvents(t, "inspect");
+    ASSERT_EQ(inspects.size(), 3u);
+    EXPECT_EQ(inspects[0]["found"], true) << "the popup is up a second after the start";
+    EXPECT_EQ(inspects[1]["position"], inspects[2]["position"]) << "game time is held";
+    EXPECT_EQ(inspects[1]["rotation"], inspects[2]["rotation"]);
+
+    auto consent = firstIndex(ev, pref("Consent", 1));
+    ASSERT_TRUE(consent);
+    auto requests = traceEvents(t, "ad_request");
+    ASSERT_GE(requests.size(), 2u);
+    for (const json& r : requests) {
+        EXPECT_EQ(r["keywords"], json::array({"game"}));
+        EXPECT_EQ(r["extras"], json({{"npa", "1"}}));
+    }
+
+    auto loads = traceEvents(t, "load_scene");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0]["number"], 1);
+    EXPECT_EQ(loads[1]["number"], 2);
+    auto states = traceEvents(t, "state");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["values"]["SelectAnimal.number"], 3);
+    std::vector<std::string> scenes;
+    for (const json& s : traceEvents(t, "scene")) scenes.push_back(s["name"]);
+    EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 5),
+              (std::vector<std::string>{"TitleScene", "LoadingScene", "1.MainScene", "LoadingScene",
+                                        "2.LevelSelectionScene"}));
+    int interstitials = 0;
+    for (const json& a : traceEvents(t, "ads")) interstitials += a["op"] == "show_interstitial";
+    EXPECT_EQ(interstitials, 1) << "only the loading screen after the selection asks";
+    EXPECT_EQ(traceEvents(t, "ad_shown").back()["format"], "interstitial");
+
+    // The same data again: no popup.
+    const std::string again = run("on", "wait 5.5\ninspect PrivacyPopUp\nquit\n");
+    auto second = traceEvents(again, "inspect");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0]["found"], false);
+}
+
+TEST_F(MenuRun, OfflineFirstVisitLeavesAdvertisingAlone) {
+    const std::string t = run("off", "wait 6\nquit\n");
+    EXPECT_TRUE(traceEvents(t, "ads").empty());
+    for (const json& p : traceEvents(t, "pref")) EXPECT_NE(p["key"], "ConsentSet");
+}
+
+TEST_F(MenuRun, BackFromTheSelectionReturnsToTheMenu) {
+    const std::string t =
+        run("off", "goto 1\nwait 2.5\ntap #SelectAnimal.ReturnToMainMenu\nwait 3\nquit\n");
+    std::vector<std::string> scenes;
+    for (const json& s : traceEvents(t, "scene")) scenes.push_back(s["name"]);
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), "1.MainScene");
+    EXPECT_EQ(traceEvents(t, "load_scene").back()["number"], 0);
+}
+
+}  // namespace
