@@ -1,23 +1,11 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "TestGame.h"
 #include "platform/ads/OfflineAdService.h"
-
-// The trace's events of one kind, in order.
-inline std::vector<nlohmann::json> traceEvents(const std::string& trace, const std::string& ev) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        nlohmann::json j = nlohmann::json::parse(line);
-        if (j["ev"] == ev) out.push_back(j);
-    }
-    return out;
-}
 
 // The calls the game made on the advertising service, as "initialise",
 // "show_banner" ...
