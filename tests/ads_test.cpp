@@ -217,3 +217,29 @@ TEST(AdsManagerObject, TheFirstServiceObjectLivesOnAndLaterCopiesRemoveThemselve
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OfflineAdPictures, AMissingHousePictureIsNamedInTheLogAndTheAdsStillRun) {
+    TestGame g(true);
+    auto service =
+        std::make_unique<OfflineAdService>(g.engine().store(), g.engine().trace(), g.engine().app(),
+                                           g.dir() / "no-art", OfflineAdService::Settings{});
+    OfflineAdService& ads = *service;
+    g.engine().setAdService(std::move(service));
+    int named = 0;
+    for (const json& l : traceEvents(g.trace(), "log")) {
+        const std::string text = l["text"];
+        for (const char* p : {"ad_banner", "ad_interstitial", "btn_close"})
+            named += text.find(p) != std::string::npos;
+    }
+    EXPECT_EQ(named, 3);
+    g.engine().ads().initialise(false);
+    g.frames(120);
+    g.engine().ads().showInterstitial();
+    EXPECT_TRUE(ads.interstitialShowing());
+    std::filesystem::create_directories(g.dir() / "shots");
+    EXPECT_TRUE(g.engine().screenshot(g.dir() / "shots" / "plain.png")) << "drawn without pictures";
+}
+
+}  // namespace
