@@ -35,7 +35,7 @@ class OfflineAds : public ::testing::Test {
 TEST_F(OfflineAds, NothingExistsUntilInitialisedAndInitialisingHappensOncePerRun) {
     game.showBanner();
     game.showInterstitial();
-    seconds(2);
+    seconds(3);
     EXPECT_FALSE(ads.bannerLoaded());
     EXPECT_FALSE(ads.interstitialShowing());
     EXPECT_TRUE(requests().empty());
@@ -44,10 +44,10 @@ TEST_F(OfflineAds, NothingExistsUntilInitialisedAndInitialisingHappensOncePerRun
     g.frames(1);
     EXPECT_FALSE(ads.initialised()) << "initialising takes a moment, off the main thread";
     game.initialise(true);  // while starting
-    seconds(0.5);
+    seconds(2.1);
     ASSERT_TRUE(ads.initialised());
     game.initialise(true);  // after it completed
-    seconds(2);
+    seconds(3);
     EXPECT_EQ(traceEvents(g.trace(), "ad_initialising").size(), 1u);
     EXPECT_EQ(traceEvents(g.trace(), "ad_initialising")[0]["consent"], false);
     // The first interstitial, then the banner: one request each.
@@ -71,7 +71,7 @@ TEST_F(OfflineAds, EveryRequestCarriesGameAndAsksForGeneralAdsUnlessConsentSetIs
         installOfflineAds(t);
         if (c.consentSet) t.engine().store().setInt("ConsentSet", *c.consentSet);
         t.engine().ads().initialise(false);
-        t.frames(120);
+        t.frames(180);
         auto r = traceEvents(t.trace(), "ad_request");
         ASSERT_EQ(r.size(), 2u) << c.what;
         for (const json& q : r) {
@@ -86,7 +86,7 @@ TEST_F(OfflineAds, EveryRequestCarriesGameAndAsksForGeneralAdsUnlessConsentSetIs
 
 TEST_F(OfflineAds, TheRuleIsReadAtEachRequestNotAtInitialisation) {
     game.initialise(false);
-    seconds(2);
+    seconds(3);
     ASSERT_TRUE(ads.interstitialReady());
     g.engine().store().setInt("ConsentSet", 1);
     game.showInterstitial();
@@ -102,7 +102,7 @@ TEST_F(OfflineAds, TheRuleIsReadAtEachRequestNotAtInitialisation) {
 TEST_F(OfflineAds, TheBannerShowsOnceLoadedWhateverWasAskedBeforeAndThenFollowsTheGame) {
     game.initialise(false);
     game.hideBanner();  // no banner yet: nothing happens
-    seconds(2);
+    seconds(3);
     EXPECT_TRUE(ads.bannerVisible());
     game.hideBanner();
     EXPECT_FALSE(ads.bannerVisible());
@@ -115,7 +115,7 @@ TEST_F(OfflineAds, TheBannerShowsOnceLoadedWhateverWasAskedBeforeAndThenFollowsT
 
 TEST_F(OfflineAds, AShownInterstitialTakesTheFingerUntilItsCloseButtonIsPressed) {
     game.initialise(false);
-    seconds(2);
+    seconds(3);
     Input::Event press{Input::Kind::Press, {600, 400}};
     EXPECT_FALSE(ads.takePointer(press, 1200, 800))
         << "nothing on screen: the game keeps the finger";
@@ -147,7 +147,7 @@ TEST_F(OfflineAds, AShownInterstitialTakesTheFingerUntilItsCloseButtonIsPressed)
 TEST_F(OfflineAds, EachClosedInterstitialIsFollowedByOneFromTheNextUnitRoundTheList) {
     ads.configure({"app", "b", {"i0", "i1", "i2"}});
     game.initialise(false);
-    seconds(2);
+    seconds(3);
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(ads.interstitialReady()) << i;
         game.showInterstitial();
@@ -235,7 +235,7 @@ TEST(OfflineAdPictures, AMissingHousePictureIsNamedInTheLogAndTheAdsStillRun) {
     }
     EXPECT_EQ(named, 3);
     g.engine().ads().initialise(false);
-    g.frames(120);
+    g.frames(200);
     g.engine().ads().showInterstitial();
     EXPECT_TRUE(ads.interstitialShowing());
     std::filesystem::create_directories(g.dir() / "shots");

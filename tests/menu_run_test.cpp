@@ -76,6 +76,9 @@ TEST_F(MenuRun, FirstOnlineVisitAsksOnceThenPlaysOnToTheFirstActivity) {
 
     auto consent = firstIndex(ev, pref("Consent", 1));
     ASSERT_TRUE(consent);
+    auto firstRequest = firstIndex(ev, [](const json& j) { return j["ev"] == "ad_request"; });
+    ASSERT_TRUE(firstRequest);
+    EXPECT_GT(*firstRequest, *consent) << "the network is still starting while the popup decides";
     auto requests = traceEvents(t, "ad_request");
     ASSERT_GE(requests.size(), 2u);
     for (const json& r : requests) {

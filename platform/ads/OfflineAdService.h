@@ -37,7 +37,8 @@ class OfflineAdService : public AdService {
         // need be, so that a headless run repeats frame for frame. A windowed
         // run never waits: a job finishes on the first frame after it is done.
         bool deterministic = true;
-        double initialiseDelay = 0.4;
+        // A network kit starting its mediation partners takes a couple of seconds.
+        double initialiseDelay = 2.0;
         double loadDelay = 0.6;
         double maxRetryDelay = 32;  // a failing interstitial backs off up to this
     };
