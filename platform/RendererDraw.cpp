@@ -49,7 +49,9 @@ void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
         const bool inCanvas = o.inCanvas();
         auto& items = inCanvas ? m.widgetItems : m.worldItems;
         if (!inCanvas && o.sprite) items.push_back({o.sprite->order, sequence++, &o, Kind::Sprite});
-        if (inCanvas && o.image) items.push_back({o.image->order, sequence++, &o, Kind::Image});
+        // An image outside any canvas lies in the world among the sprites
+        // (a cloth sheet that unrolls under the tools).
+        if (o.image) items.push_back({o.image->order, sequence++, &o, Kind::Image});
         if (inCanvas && o.text) items.push_back({o.text->order, sequence++, &o, Kind::Text});
         if (o.particles && !o.particles->live.empty())
             items.push_back({o.particles->order, sequence++, &o, Kind::Particles});
@@ -73,12 +75,17 @@ void Renderer::Impl::drawWorld(const Item& item) {
         drawParticles(o, false);
         return;
     }
-    const Sprite& s = *o.sprite;
     const Vec2 at = camera.worldToScreen(o.position());
     const float ppu = camera.pixelsPerUnit();
     const Vec2 scale = o.scale();
     const render::Frame frame = render::Frame::turned({at.x, static_cast<float>(view.h) - at.y},
                                                       o.rotation(), scale.x * ppu, scale.y * ppu);
+    if (item.kind == Item::Kind::Image) {
+        const Image& im = *o.image;
+        drawPicture(im.picture, frame, im.size.x, im.size.y, im.method, im.fill(), im.colour);
+        return;
+    }
+    const Sprite& s = *o.sprite;
     drawPicture(s.picture, frame, s.size.x, s.size.y, FillMethod::None, 1, s.colour);
 }
 
