@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
 #include "menus/SelectAnimal.h"
+#include "platform/Store.h"
 
 using namespace frock;
 using nlohmann::json;
@@ -146,6 +147,26 @@ TEST(Selection, BlinksWithFewerPicturesThanAnimalsDoNothingForTheMissingOnes) {
     }
     EXPECT_GT(shownFrames, 0);
     EXPECT_LT(shownFrames, 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Selection, OfflineTheMenuClearsTheInterstitialYetLeavingTheSelectionAsksForOne) {
+    TestGame g(false, false);
+    OfflineAdService& ads = installOfflineAds(g);
+    g.engine().store().setInt("Consent", 1);
+    g.open("1.MainScene");
+    EXPECT_FALSE(GameManager::showAds);
+    LoadingScene::LoadScene(1);
+    seconds(g, 2);
+    ASSERT_EQ(g.engine().activeSceneName(), "2.LevelSelectionScene");
+    selector(g).AnimalSelect(0);
+    seconds(g, 3);
+    EXPECT_EQ(adCalls(g.trace()), std::vector<std::string>{"show_interstitial"});
+    EXPECT_FALSE(ads.interstitialShowing()) << "the service never started, so it has none";
+    EXPECT_FALSE(GameManager::showAds);
 }
 
 }  // namespace
