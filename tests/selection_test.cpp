@@ -1,11 +1,14 @@
 // The animal selection: the choice, its timing, the banner and the blinks.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "AdTestSupport.h"
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
 #include "menus/SelectAnimal.h"
 #include "platform/Store.h"
+#include "platform/driver/Autoplay.h"
 
 using namespace frock;
 using nlohmann::json;
@@ -167,6 +170,36 @@ TEST(Selection, OfflineTheMenuClearsTheInterstitialYetLeavingTheSelectionAsksFor
     EXPECT_EQ(adCalls(g.trace()), std::vector<std::string>{"show_interstitial"});
     EXPECT_FALSE(ads.interstitialShowing()) << "the service never started, so it has none";
     EXPECT_FALSE(GameManager::showAds);
+}
+
+}  // namespace
+
+namespace {
+
+// The animal the built-in player taps for a seed of its generator.
+int playerChoice(TestGame& g, std::uint64_t seed) {
+    const auto* player = driver::Autoplay::instance().find("2.LevelSelectionScene");
+    EXPECT_NE(player, nullptr);
+    if (!player) return -1;
+    Random choices(seed);
+    for (const driver::Command& c : (*player)(choices, g.engine()))
+        if (c.op == driver::Command::Op::Tap && c.ref && c.ref->member == "AnimalSelect")
+            return c.ref->arg.value_or(-1);
+    return -1;
+}
+
+TEST(Selection, TheBuiltInPlayerPicksAnyAnimalAndTheSameOneForTheSameSeed) {
+    TestGame g;
+    g.open("2.LevelSelectionScene");
+    std::set<int> picked;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const int animal = playerChoice(g, seed);
+        ASSERT_GE(animal, 0) << seed;
+        ASSERT_LE(animal, 4) << seed;
+        EXPECT_EQ(playerChoice(g, seed), animal) << seed;
+        picked.insert(animal);
+    }
+    EXPECT_EQ(picked.size(), 5u);
 }
 
 }  // namespace
