@@ -126,4 +126,16 @@ TEST_F(MenuRun, BackFromTheSelectionReturnsToTheMenu) {
     EXPECT_EQ(traceEvents(t, "load_scene").back()["number"], 0);
 }
 
+TEST_F(MenuRun, YesInTheExitDialogEndsTheRunCleanly) {
+    const std::string t =
+        run("off",
+            "wait 5\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\nkey back\n"
+            "frames 2\ntap #ExitPopUp.YesButton\nwait 20\n");
+    EXPECT_TRUE(traceEvents(t, "error").empty());
+    auto quits = traceEvents(t, "quit");
+    ASSERT_EQ(quits.size(), 1u);
+    EXPECT_LT(quits[0]["t"].get<double>(), 6.0)
+        << "the run ends at the tap, not at the script's end";
+}
+
 }  // namespace
