@@ -428,6 +428,7 @@ void Engine::swapScene() {
 void Engine::installScene(std::unique_ptr<LoadedScene> s) {
     if (!s->error.empty()) {
         lastSceneError_ = s->error;
+        ++sceneFailures_;
         app_.log("scene not opened: " + s->error);
         return;
     }

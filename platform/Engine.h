@@ -96,6 +96,8 @@ class Engine {
     bool backgroundReady() const;
     // The last scene-file error, if any (the scene on screen stays).
     const std::string& lastSceneError() const { return lastSceneError_; }
+    // How many scenes have failed to open in this run.
+    int sceneFailures() const { return sceneFailures_; }
 
     // Ends every object, kept ones too, and all that runs: a fresh run.
     void resetWorld();
@@ -171,6 +173,7 @@ class Engine {
 
     std::string activeScene_;
     std::string lastSceneError_;
+    int sceneFailures_ = 0;
     std::string startedScene_;  // announced once its behaviours start
 
     // The press in progress: the object and the behaviours that took part

@@ -174,19 +174,31 @@ bool Driver::step() {
     if (done_ || engine_.app().quitRequested()) return false;
     if (maxTime_ && engine_.time().unscaledTime() + kStep / 2 >= *maxTime_) return false;
 
-    if (!startedScene_.empty()) {
+    // A run is as far as the game goes once a scene has no player, or the
+    // next scene cannot be opened.
+    bool runOver = false;
+    if (autoplay_ && engine_.sceneFailures() != failuresSeen_) {
+        failuresSeen_ = engine_.sceneFailures();
+        runOver = true;
+    } else if (!startedScene_.empty()) {
         const std::string scene = std::exchange(startedScene_, {});
         if (const ScenePlayer* p = Autoplay::instance().find(scene)) {
             auto cmds = (*p)(choices_, engine_);
             queue_.assign(cmds.begin(), cmds.end());
             active_.reset();
-        } else if (--runsLeft_ > 0) {
+        } else {
+            runOver = true;
+        }
+    }
+    if (runOver) {
+        if (--runsLeft_ > 0) {
             // This run is as far as the game goes; the next starts afresh.
             queue_.clear();
             active_.reset();
             Registry::instance().resetStatics();
             engine_.resetWorld();
             engine_.openScene(hooks_.firstScene);
+            startedScene_.clear();
         } else {
             return false;
         }

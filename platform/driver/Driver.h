@@ -70,6 +70,7 @@ class Driver {
     Random choices_;
     std::optional<double> maxTime_;
     std::string startedScene_;
+    int failuresSeen_ = 0;
 };
 
 }  // namespace frock::driver
