@@ -220,3 +220,22 @@ TEST_F(BinaryTest, AutoplayGoesFromTitleThroughTheMenuAndTheSelectionAndQuits) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(BinaryTest, AutoplayPlaysEachRunAsFarAsTheGameGoesThenStartsAfresh) {
+    ASSERT_EQ(run("--headless --autoplay=2 --seed 3 --max-time 600 --network on --data-dir '" +
+                  dir.string() + "/data' --trace '" + (dir / "t.jsonl").string() + "'"),
+              0);
+    const std::string t = file("t.jsonl");
+    int titles = 0;
+    for (const json& s : traceEvents(t, "scene")) titles += s["name"] == "TitleScene";
+    EXPECT_EQ(titles, 2);
+    // Each run reaches the end of the scenes there are and asks for the next.
+    int lastAsked = 0;
+    for (const json& l : traceEvents(t, "load_scene")) lastAsked += l["number"] == 4;
+    EXPECT_EQ(lastAsked, 2);
+    auto quits = traceEvents(t, "quit");
+    ASSERT_EQ(quits.size(), 1u);
+    EXPECT_LT(quits[0]["t"].get<double>(), 600.0);
+}
+}  // namespace
