@@ -254,38 +254,38 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void placeSimulated(Object& o, ObjectRecord& r) {
-        const Body& spec = *o.body;
+        const Body& wanted = *o.body;
         const Vec2 pos = o.position().xy();
         const float rot = o.rotation();
         if (!r.simulated) {
             b2BodyDef def;
-            def.type = typeOf(spec.kind);
+            def.type = typeOf(wanted.kind);
             def.position = finite(pos) ? toB2(pos) : b2Vec2{0, 0};
             def.angle = std::isfinite(rot) ? radians(rot) : 0.0f;
-            def.linearVelocity = finite(spec.velocity) ? toB2(spec.velocity) : b2Vec2{0, 0};
+            def.linearVelocity = finite(wanted.velocity) ? toB2(wanted.velocity) : b2Vec2{0, 0};
             r.simulated = world->CreateBody(&def);
             r.lastPosition = pos;
             r.lastRotation = rot;
-            r.lastVelocity = spec.velocity;
+            r.lastVelocity = wanted.velocity;
         }
         b2Body& b = *r.simulated;
-        if (b.GetType() != typeOf(spec.kind)) b.SetType(typeOf(spec.kind));
-        if (b.IsFixedRotation() != spec.freezeRotation) b.SetFixedRotation(spec.freezeRotation);
-        b.SetGravityScale(spec.freezePosition ? 0.0f : spec.gravityScale);
+        if (b.GetType() != typeOf(wanted.kind)) b.SetType(typeOf(wanted.kind));
+        if (b.IsFixedRotation() != wanted.freezeRotation) b.SetFixedRotation(wanted.freezeRotation);
+        b.SetGravityScale(wanted.freezePosition ? 0.0f : wanted.gravityScale);
         if ((pos != r.lastPosition || rot != r.lastRotation) && finite(pos) && std::isfinite(rot))
             b.SetTransform(toB2(pos), radians(rot));
         r.lastPosition = pos;
         r.lastRotation = rot;
-        if (spec.velocity != r.lastVelocity && finite(spec.velocity))
-            b.SetLinearVelocity(toB2(spec.velocity));
-        if (spec.freezePosition && spec.kind != BodyKind::Static) {
+        if (wanted.velocity != r.lastVelocity && finite(wanted.velocity))
+            b.SetLinearVelocity(toB2(wanted.velocity));
+        if (wanted.freezePosition && wanted.kind != BodyKind::Static) {
             b.SetLinearVelocity({0, 0});
             r.heldPosition = b.GetPosition();
             frozenThisStep.push_back(&r);
         }
         r.bodyPosition = b.GetPosition();
         r.bodyAngle = b.GetAngle();
-        if (spec.kind != BodyKind::Static) simulatedThisStep.push_back(&r);
+        if (wanted.kind != BodyKind::Static) simulatedThisStep.push_back(&r);
     }
 
     // Followers go where the object is; moving one only when the object
