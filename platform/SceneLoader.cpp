@@ -525,14 +525,14 @@ void Builder::behaviours(const json& j, std::size_t i) {
     Object& o = *out_.objects[i];
     for (std::size_t k = 0; k < list.size(); ++k) {
         const std::string bw = w + "[" + std::to_string(k) + "]";
-        const json& spec = list[k];
-        onlyKeys(spec, bw, {"class", "fields"});
-        const std::string cls = string(spec.value("class", json()), bw + ".class");
+        const json& entry = list[k];
+        onlyKeys(entry, bw, {"class", "fields"});
+        const std::string cls = string(entry.value("class", json()), bw + ".class");
         const BehaviourType* type = Registry::instance().find(cls);
         if (!type || !type->make) fail(bw + ".class", "unknown behaviour \"" + cls + "\"");
         auto b = type->create();
         static const json empty = json::object();
-        const json& fields = spec.contains("fields") ? spec["fields"] : empty;
+        const json& fields = entry.contains("fields") ? entry["fields"] : empty;
         if (!fields.is_object()) fail(bw + ".fields", "expected an object");
         JsonFields binder(*this, fields, bw + ".fields");
         b->bind(binder);
