@@ -1,23 +1,15 @@
 #pragma once
 
-#include "platform/Behaviour.h"
 #include "platform/Registry.h"
-#include "tools/Grip.h"
-#include "tools/Notification.h"
+#include "tools/DragTool.h"
 
 // The generic drag tool: follows the finger, glides home to the origin.
-class Drag : public frock::Behaviour {
+class Drag : public tools::DragTool {
   public:
-    tools::Notification ActionDownEvent, ActionMoveEvent, ActionUpEvent;
-
     void onPress() override;
     void onDrag() override;
     void onRelease() override;
 
-    frock::Vec3 offset() const { return grip_.offset; }
     static constexpr frock::Vec3 home{0, 0, 0};
     static const frock::Registered registration;
-
-  private:
-    tools::Grip grip_;
 };

@@ -1,23 +1,15 @@
 #pragma once
 
-#include "platform/Behaviour.h"
 #include "platform/Registry.h"
-#include "tools/Grip.h"
-#include "tools/Notification.h"
+#include "tools/DragTool.h"
 
 // The mop: while held, the hint moves from the mop to the water.
-class MopDrag : public frock::Behaviour {
+class MopDrag : public tools::DragTool {
   public:
-    tools::Notification ActionDownEvent, ActionMoveEvent, ActionUpEvent;
-
     void onPress() override;
     void onDrag() override;
     void onRelease() override;
 
-    frock::Vec3 offset() const { return grip_.offset; }
     static constexpr frock::Vec3 home{-0.76f, 0.65f, 0};
     static const frock::Registered registration;
-
-  private:
-    tools::Grip grip_;
 };

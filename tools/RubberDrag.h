@@ -1,24 +1,16 @@
 #pragma once
 
-#include "platform/Behaviour.h"
 #include "platform/Registry.h"
-#include "tools/Grip.h"
-#include "tools/Notification.h"
+#include "tools/DragTool.h"
 
 // The rubber that traces the cutting line: follows the finger, glides back to its
 // place by the sheet.
-class RubberDrag : public frock::Behaviour {
+class RubberDrag : public tools::DragTool {
   public:
-    tools::Notification ActionDownEvent, ActionMoveEvent, ActionUpEvent;
-
     void onPress() override;
     void onDrag() override;
     void onRelease() override;
 
-    frock::Vec3 offset() const { return grip_.offset; }
     static constexpr frock::Vec3 home{2, -0.4f, 0};
     static const frock::Registered registration;
-
-  private:
-    tools::Grip grip_;
 };

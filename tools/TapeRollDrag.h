@@ -1,16 +1,12 @@
 #pragma once
 
-#include "platform/Behaviour.h"
 #include "platform/Registry.h"
-#include "tools/Grip.h"
-#include "tools/Notification.h"
+#include "tools/DragTool.h"
 
 // The tape measure: pulled to the left along the table edge it unrolls the
 // tape behind it, whirring while it moves. It stays where it is let go.
-class TapeRollDrag : public frock::Behaviour {
+class TapeRollDrag : public tools::DragTool {
   public:
-    tools::Notification ActionDownEvent, ActionMoveEvent, ActionUpEvent;
-
     frock::ImageRef tape;  // the unrolled tape, shown through its fill amount
     float minX = 0;        // the x where the tape is empty (the roll moves only left of it)
     float maxX = 0;        // the x where the tape is fully out
@@ -26,14 +22,12 @@ class TapeRollDrag : public frock::Behaviour {
     void onDrag() override;
     void onRelease() override;
 
-    frock::Vec3 offset() const { return grip_.offset; }
     float fillWritten() const { return diff; }
     // The roll runs along the table edge whatever the finger's height.
     static constexpr float kRollY = -2.35f;
     static const frock::Registered registration;
 
   private:
-    tools::Grip grip_;
     float diff = 0;
     frock::Vec3 previousPosition;
 };
