@@ -1,5 +1,5 @@
-// Per-frame cost of the loading screen headless, and heap allocations per
-// steady frame (the screen should allocate nothing but its percentage text,
+// Per-frame cost of the scenes headless, and heap allocations per steady
+// frame (the loading screen should allocate nothing but its percentage text,
 // which fits in the string's own buffer).
 #include <benchmark/benchmark.h>
 
@@ -69,6 +69,31 @@ void LoadingSceneFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(LoadingSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// Each scene's steady frame, opened directly and left to settle for a few
+// seconds first (the menu's buttons have rolled in, hints are moving).
+void SceneFrame(benchmark::State& state, const char* scene) {
+    const auto data = std::filesystem::temp_directory_path() / "frock-bench-scene";
+    frock::Registry::instance().resetStatics();
+    auto engine = makeEngine(data);
+    engine->openScene(scene);
+    for (int i = 0; i < 300; ++i) engine->frame(1.0f / 60);
+    long frames = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        engine->frame(1.0f / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames));
+    engine.reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK_CAPTURE(SceneFrame, title, "TitleScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SceneFrame, menu, "1.MainScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SceneFrame, selection, "2.LevelSelectionScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SceneFrame, tailorshop, "3.TailorShopScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SceneFrame, minigame, "7.MiniGame")->Unit(benchmark::kMicrosecond);
 
 void SceneLoad(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "frock-bench-load";
