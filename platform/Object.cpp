@@ -77,20 +77,14 @@ Vec2 Object::toWorld(Vec2 local) const {
 }
 
 Vec2 Object::toLocal(Vec2 world) const {
-    // Undo each level from the root down.
-    std::vector<const Object*> chain;
-    for (const Object* o = this; o; o = o->parent_) chain.push_back(o);
-    Vec2 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Object* o = *it;
-        const float r = radians(-o->localRot_);
-        const float c = std::cos(r), s = std::sin(r);
-        const float x = p.x - o->localPos_.x, y = p.y - o->localPos_.y;
-        const float sx = o->scale_.x * (o->mirrored_ ? -1.0f : 1.0f);
-        const float rx = c * x - s * y, ry = s * x + c * y;
-        p = {sx != 0 ? rx / sx : 0.0f, o->scale_.y != 0 ? ry / o->scale_.y : 0.0f};
-    }
-    return p;
+    // Undo each level from the root down; recursion keeps it off the heap.
+    const Vec2 p = parent_ ? parent_->toLocal(world) : world;
+    const float r = radians(-localRot_);
+    const float c = std::cos(r), s = std::sin(r);
+    const float x = p.x - localPos_.x, y = p.y - localPos_.y;
+    const float sx = scale_.x * (mirrored_ ? -1.0f : 1.0f);
+    const float rx = c * x - s * y, ry = s * x + c * y;
+    return {sx != 0 ? rx / sx : 0.0f, scale_.y != 0 ? ry / scale_.y : 0.0f};
 }
 
 Vec3 Object::position() const {
