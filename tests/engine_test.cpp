@@ -398,3 +398,40 @@ TEST_F(EngineTest, BehaviourOnAHiddenObjectRemovedBeforeItStartsIsNeverStarted) 
     EXPECT_EQ(count("Waker.start"), 1);
 }
 }  // namespace
+
+namespace {
+class Toucher : public Behaviour {
+public:
+    void onContactBegin(const Contact& c) override { gLog.push_back("begin " + c.name + "/" + c.tag); }
+    void onContactEnd(const Contact& c) override { gLog.push_back("end " + c.name + "/" + c.tag); }
+    static const Registered registration;
+};
+const Registered Toucher::registration = registerBehaviour<Toucher>("EngineToucher");
+
+// A tool the finger moves over a resting target: both hear of it, with the
+// other's name and tag, and the end still names a target that has gone.
+TEST_F(EngineTest, ContactsReachBothSidesAndEndsNameWhatHasGone) {
+    game.writeScene("Touch", R"({"objects":[
+      {"name":"Tool","position":[-3,0],"sprite":{"picture":"dot"},"colliders":[{"type":"box"}],
+       "behaviours":[{"class":"EngineToucher"}]},
+      {"name":"Target","tag":"Dot","position":[0,0],"colliders":[{"type":"circle","radius":0.4}],
+       "behaviours":[{"class":"EngineToucher"}]}
+    ]})");
+    game.open("Touch");
+    ASSERT_EQ(game.engine().lastSceneError(), "");
+    gLog.clear();
+    Camera& cam = game.engine().camera();
+    game.engine().input().push(Input::Kind::Press, cam.worldToScreen({-3, 0, 0}));
+    game.frames(1);
+    for (int i = 1; i <= 30; ++i) {
+        game.engine().input().push(Input::Kind::Move, cam.worldToScreen({-3 + 0.1f * i, 0, 0}));
+        game.world().find("Tool")->setPosition({-3 + 0.1f * i, 0, 0});
+        game.frames(1);
+    }
+    EXPECT_EQ(gLog, (std::vector<std::string>{"begin Target/Dot", "begin Tool/Untagged"}));
+    gLog.clear();
+    game.world().find("Target")->remove();
+    game.frames(2);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"end Target/Dot"}));
+}
+}  // namespace
