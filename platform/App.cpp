@@ -55,7 +55,6 @@ int Random::range(int lo, int hi) {
 }
 
 void App::openUrl(const std::string& url) {
-    opened_.push_back(url);
     if (urlSink_) urlSink_(url);
     if (headless_) return;
     // argv straight to the opener: the link is one argument and nothing in

@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace frock {
 
@@ -35,7 +34,6 @@ class App {
     void openUrl(const std::string& url);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    void clearQuit() { quitRequested_ = false; }
 
     // Whether any network is reachable: a non-loopback interface that is up
     // with an address, unless overridden by --network.
@@ -48,7 +46,6 @@ class App {
     void log(const std::string& text);
     void setLogSink(LogSink s) { logSink_ = std::move(s); }
     void setUrlSink(UrlSink s) { urlSink_ = std::move(s); }
-    const std::vector<std::string>& openedUrls() const { return opened_; }
 
   private:
     bool headless_ = true;
@@ -57,7 +54,6 @@ class App {
     Random random_;
     LogSink logSink_;
     UrlSink urlSink_;
-    std::vector<std::string> opened_;
 };
 
 }  // namespace frock

@@ -457,12 +457,10 @@ void Engine::installScene(std::unique_ptr<LoadedScene> s) {
         if (!b->detached()) b->awake();
 }
 
-Vec2 Engine::screenPointOf(const Object& o) const {
-    if (const Canvas* c = o.canvasAbove()) {
-        const Vec3 p = o.position();
-        return camera_.canvasToScreen(p.xy(), c->scaleFactor);
-    }
-    return camera_.worldToScreen(o.position());
+Vec2 Engine::screenPointOf(const Object& o, Vec2 offset) const {
+    const Vec2 p = o.position().xy() + offset;
+    if (const Canvas* c = o.canvasAbove()) return camera_.canvasToScreen(p, c->scaleFactor);
+    return camera_.worldToScreen({p.x, p.y, 0});
 }
 
 Object* Engine::pickAt(Vec2 screen) const {

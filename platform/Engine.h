@@ -117,8 +117,9 @@ class Engine {
     void detached(Behaviour& b);
 
     // The point on screen where an object's press would land: a widget's
-    // centre, or a world object's position.
-    Vec2 screenPointOf(const Object& o) const;
+    // centre, or a world object's position; `offset` is in the same units
+    // (canvas or world).
+    Vec2 screenPointOf(const Object& o, Vec2 offset = {}) const;
     // Whether the finger would reach the object: shown, with something
     // to press and not fully transparent.
     Object* pickAt(Vec2 screen) const;

@@ -41,7 +41,6 @@ class World {
         for (const auto& o : persistent_)
             if (!o->removed()) f(*o);
     }
-    std::size_t size() const { return objects_.size() + persistent_.size(); }
 
     // Drops removed objects; their handles already read empty.
     void flushRemovals();

@@ -382,12 +382,7 @@ Object* Driver::resolve(const Ref& ref) const {
 std::optional<Vec2> Driver::screenPointOf(const Ref& ref, Vec2 offset) const {
     Object* o = resolve(ref);
     if (!o) return std::nullopt;
-    if (const Canvas* c = o->canvasAbove()) {
-        const Vec3 p = o->position();
-        return engine_.camera().canvasToScreen({p.x + offset.x, p.y + offset.y}, c->scaleFactor);
-    }
-    const Vec3 p = o->position();
-    return worldToScreen({p.x + offset.x, p.y + offset.y, 0});
+    return engine_.screenPointOf(*o, offset);
 }
 
 void Driver::stateEvent() {
