@@ -1,6 +1,6 @@
 #include "ads/AdsManager.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ads/OfflineAdService.h"
 
 frock::BehaviourRef<AdsManager> AdsManager::instance;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 // The advertising service's object: its identifiers with the network are
 // set in the scene file. The first one made lives for the whole run; a copy

@@ -1,8 +1,8 @@
 #include "ads/ConcentAndPolicy.h"
 
 #include "ads/Consent.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 
 const frock::Registered ConcentAndPolicy::registration =
     frock::registerBehaviour<ConcentAndPolicy>("ConcentAndPolicy")

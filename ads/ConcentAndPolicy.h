@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 // The consent panel: whether advertisements may be personalised.
 class ConcentAndPolicy : public frock::Behaviour {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ads/OfflineAdService.h"
 
 std::string closeShownInterstitial(frock::Engine& engine) {

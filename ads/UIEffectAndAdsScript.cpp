@@ -4,9 +4,9 @@
 
 #include "ads/Consent.h"
 #include "core/GameManager.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 
 const frock::Registered UIEffectAndAdsScript::registration =
     frock::registerBehaviour<UIEffectAndAdsScript>("UIEffectAndAdsScript")

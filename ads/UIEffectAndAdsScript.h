@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 // Starts advertising when the main menu opens and keeps the menu behind the
 // privacy popup until it has been accepted once. In other scenes only its

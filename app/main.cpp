@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/LoadingScene.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ads/OfflineAdService.h"
 #include "platform/driver/Driver.h"
 #include "platform/driver/Options.h"

@@ -9,8 +9,8 @@
 #include <new>
 
 #include "core/LoadingScene.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Registry.h"
 
 namespace {
 std::atomic<long> gAllocations{0};

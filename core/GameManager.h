@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/scene/Registry.h"
 
 // The run-wide advertising flags. They live for the whole run and are never
 // saved.

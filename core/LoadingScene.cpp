@@ -6,7 +6,7 @@
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/ScreenFader.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 int LoadingScene::SceneNumber = 0;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 // The loading screen every change of scene passes through: a bar that fills
 // for a fixed time, the advertising hooks' turn, then the next scene.

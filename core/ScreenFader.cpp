@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 frock::BehaviourRef<ScreenFader> ScreenFader::instance;
 

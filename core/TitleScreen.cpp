@@ -1,6 +1,6 @@
 #include "core/TitleScreen.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 const frock::Registered TitleScreen::registration =
     frock::registerBehaviour<TitleScreen>("TitleScreen")

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 // The first scene: shows the title for two seconds, then the loading screen.
 class TitleScreen : public frock::Behaviour {

@@ -1,8 +1,8 @@
 // How the built-in player gets through the menu and the animal selection.
 #include "ads/InterstitialCloser.h"
 #include "core/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "platform/driver/Autoplay.h"
 
 namespace {

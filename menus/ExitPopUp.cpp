@@ -1,7 +1,7 @@
 #include "menus/ExitPopUp.h"
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
 
 bool ExitPopUp::exitboxcheck = false;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 // Asks before quitting when the back key is pressed in the main menu.
 class ExitPopUp : public frock::Behaviour {

@@ -2,7 +2,7 @@
 
 #include "core/LoadingScene.h"
 #include "menus/ExitPopUp.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 frock::ObjectRef PlayButton::bgMusic;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 // The main menu's play, rate and privacy buttons, and the one background
 // music that plays on through every scene.

@@ -2,7 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 int SelectAnimal::number = 0;
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 // The animal selection: the child picks the customer the frock is for.
 class SelectAnimal : public frock::Behaviour {

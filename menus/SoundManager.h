@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 // A small player for a scene's buttons: one-shot effects over each other and
 // one looping sound.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Registry.h"
 
 // A headless engine on a private data folder, with either the game's assets
 // or a scratch assets folder that a test fills with its own scene files.

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "TestGame.h"
-#include "scenes/minigame/MiniGamePlay.h"
-#include "scenes/tailorshop/TailorShopPlay.h"
+#include "scenes/machinerepair/MiniGamePlay.h"
+#include "scenes/clothlayout/TailorShopPlay.h"
 
 using nlohmann::json;
 

@@ -4,7 +4,7 @@
 
 #include "AdTestSupport.h"
 #include "ads/AdsManager.h"
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 using namespace frock;
 using nlohmann::json;

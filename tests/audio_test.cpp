@@ -1,4 +1,4 @@
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/World.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/World.h"
 
 namespace fs = std::filesystem;
 using frock::Audio;
@@ -484,7 +484,7 @@ TEST(AudioSources, RemovedPlayingObjectsAreForgotten) {
     for (int round = 0; round < 3; ++round) {
         std::vector<Object*> made;
         for (int i = 0; i < 20; ++i) {
-            Object& o = stage.source("s" + std::to_string(i));
+            Object& o = stage.source(std::string("s").append(std::to_string(i)));
             o.sound->loop = true;
             stage.audio.play(o);
             stage.audio.playOneShot(o, "long");

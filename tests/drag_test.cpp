@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "TestGame.h"
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "tools/FlowerDrag.h"
 #include "tools/Motion.h"
 #include "tools/Notification.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestGame.h"
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 using namespace frock;
 using nlohmann::json;

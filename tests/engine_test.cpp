@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "TestGame.h"
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 
 using namespace frock;
 

@@ -7,8 +7,8 @@
 #include "menus/ExitPopUp.h"
 #include "menus/PlayButton.h"
 #include "menus/SoundManager.h"
-#include "platform/Audio.h"
-#include "platform/Store.h"
+#include "platform/audio/Audio.h"
+#include "platform/store/Store.h"
 
 using namespace frock;
 using nlohmann::json;

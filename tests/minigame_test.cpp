@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "scenes/minigame/MachineRepairing.h"
-#include "scenes/minigame/WrenchCollided.h"
+#include "scenes/machinerepair/MachineRepairing.h"
+#include "scenes/machinerepair/WrenchCollided.h"
 #include "tools/Drag.h"
 #include "tools/handleRotation.h"
 

@@ -1,6 +1,6 @@
 // The physics mirror on its own: a world with no engine, stepped by hand as
 // the frame would, with the contact notices read back as "+a b" / "-a b".
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 using namespace frock;
 

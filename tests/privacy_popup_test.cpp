@@ -6,8 +6,8 @@
 #include "AdTestSupport.h"
 #include "ads/UIEffectAndAdsScript.h"
 #include "core/GameManager.h"
-#include "platform/Audio.h"
-#include "platform/Store.h"
+#include "platform/audio/Audio.h"
+#include "platform/store/Store.h"
 
 using namespace frock;
 using nlohmann::json;

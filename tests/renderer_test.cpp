@@ -2,7 +2,7 @@
 // where the camera puts sprites, draw order, what is not drawn, mirroring
 // and turning, particles, widgets with their fills, buttons and labels, the
 // immediate-mode interface, reading pictures and the window's events.
-#include "platform/Renderer.h"
+#include "platform/render/Renderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace fs = std::filesystem;
 using namespace frock;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "TestGame.h"
-#include "scenes/minigame/MachineRepairing.h"
+#include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Angles.h"
 #include "tools/handleRotation.h"
 

@@ -7,7 +7,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
 #include "menus/SelectAnimal.h"
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "platform/driver/Autoplay.h"
 
 using namespace frock;

@@ -1,4 +1,4 @@
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -574,7 +574,7 @@ TEST_F(StoreTest, ConcurrentWritersAndReadersAgreeWithTheFile) {
     constexpr int kRounds = 250;
     constexpr int kKeysPerWriter = 8;
     auto ownKey = [](int writer, int slot) {
-        return "w" + std::to_string(writer) + "-" + std::to_string(slot);
+        return std::string("w").append(std::to_string(writer)).append("-").append(std::to_string(slot));
     };
 
     std::map<std::string, int> stored;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "scenes/tailorshop/LayoutSheet.h"
-#include "scenes/tailorshop/LineCollider.h"
-#include "scenes/tailorshop/ScissorCut.h"
+#include "scenes/clothlayout/LayoutSheet.h"
+#include "scenes/clothlayout/LineCollider.h"
+#include "scenes/clothlayout/ScissorCut.h"
 #include "tools/TapeRollDrag.h"
 
 using namespace frock;

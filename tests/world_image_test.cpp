@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Renderer.h"
-#include "platform/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
 
 namespace fs = std::filesystem;
 using namespace frock;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/scene/Registry.h"
 #include "tools/DragTool.h"
 
 // The brush for the cobwebs at the register: while held, its own hint

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/scene/Registry.h"
 #include "tools/DragTool.h"
 
 // The generic drag tool: follows the finger, glides home to the origin.

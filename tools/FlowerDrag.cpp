@@ -1,6 +1,6 @@
 #include "tools/FlowerDrag.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 const frock::Registered FlowerDrag::registration =
     frock::registerBehaviour<FlowerDrag>("FlowerDrag");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/scene/Registry.h"
 #include "tools/DragTool.h"
 
 // The flower for the frock: follows the finger and, let go, glides back to

@@ -1,7 +1,7 @@
 #include "tools/Grip.h"
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
 
 namespace tools {
 

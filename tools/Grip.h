@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/engine/Math.h"
 
 // The steps every drag tool shares. Each tool is a class of its own; these
 // keep the arithmetic of following the finger in one place.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/scene/Registry.h"
 #include "tools/DragTool.h"
 
 // The rubber that traces the cutting line: follows the finger, glides back to its

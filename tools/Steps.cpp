@@ -1,6 +1,6 @@
 #include "tools/Steps.h"
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 namespace tools {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Object.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Object.h"
 
 // Small steps the activity scenes take over and over. Each does nothing for
 // a missing object or an index outside its array, so a scene short of an

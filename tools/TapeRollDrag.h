@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/scene/Registry.h"
 #include "tools/DragTool.h"
 
 // The tape measure: pulled to the left along the table edge it unrolls the

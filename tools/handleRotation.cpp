@@ -1,7 +1,7 @@
 #include "tools/handleRotation.h"
 
-#include "platform/Engine.h"
-#include "scenes/minigame/MachineRepairing.h"
+#include "platform/engine/Engine.h"
+#include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Angles.h"
 #include "tools/Grip.h"
 

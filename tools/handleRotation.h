@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 #include "tools/Notification.h"
 
 // Turns a sprite about its own pivot with the finger, like a wrench on a

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/App.h"
-#include "platform/Renderer.h"
-#include "platform/Store.h"
-#include "platform/Trace.h"
+#include "platform/engine/App.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/Store.h"
+#include "platform/engine/Trace.h"
 
 namespace frock {
 

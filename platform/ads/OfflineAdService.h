@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ads.h"
-#include "platform/Math.h"
-#include "platform/Picture.h"
+#include "platform/ads/Ads.h"
+#include "platform/engine/Math.h"
+#include "platform/scene/Picture.h"
 
 namespace frock {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
+#include "platform/engine/App.h"
 #include "platform/driver/Script.h"
 
 namespace frock {

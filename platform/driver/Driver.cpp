@@ -5,8 +5,8 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/Behaviour.h"
-#include "platform/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
 #include "platform/driver/Autoplay.h"
 
 namespace frock::driver {

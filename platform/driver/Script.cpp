@@ -24,7 +24,14 @@ bool isLetter(char c) {
 }
 
 std::string quote(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on the
+    // equivalent chain of operator+.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
 }
 
 bool isIdentifier(std::string_view s) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Input.h"
+
+namespace frock {
+
+class Renderer;
+
+// The advertising service seam. The game calls these and uses no result;
+// a real network's kit plugs in behind it.
+class AdService {
+  public:
+    virtual ~AdService() = default;
+    virtual void initialise(bool consentGiven) = 0;
+    virtual void showBanner() = 0;
+    virtual void hideBanner() = 0;
+    virtual void showInterstitial() = 0;
+    // Once a frame on the main thread, for a service that shows things.
+    virtual void update(float /*unscaledDelta*/) {}
+    // Draws over everything else, on the main thread, when there is a screen.
+    virtual void draw(Renderer&, int /*viewWidth*/, int /*viewHeight*/) {}
+    // A finger event the service keeps for itself (an advert on screen takes
+    // the finger); true if taken, and the game never sees it.
+    virtual bool takePointer(const Input::Event&, int /*viewWidth*/, int /*viewHeight*/) {
+        return false;
+    }
+};
+
+// Shows nothing, ever.
+class NullAdService : public AdService {
+  public:
+    void initialise(bool) override {}
+    void showBanner() override {}
+    void hideBanner() override {}
+    void showInterstitial() override {}
+};
+
+}  // namespace frock

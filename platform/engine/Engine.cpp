@@ -1,0 +1,517 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/Audio.h"
+#include "platform/scene/BackgroundLoader.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Registry.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/Store.h"
+#include "platform/ads/TracingAds.h"
+
+namespace frock {
+
+namespace {
+Engine* gCurrent = nullptr;
+
+// The shapes the finger can land on, in the object's own space.
+bool insideBox(Vec2 p, Vec2 centre, Vec2 size) {
+    return std::fabs(p.x - centre.x) <= size.x * 0.5f && std::fabs(p.y - centre.y) <= size.y * 0.5f;
+}
+
+bool insideCollider(const Collider& c, Vec2 local) {
+    switch (c.shape) {
+        case ShapeKind::Box:
+            return insideBox(local, c.offset, c.size);
+        case ShapeKind::Circle: {
+            const Vec2 d = local - c.offset;
+            return d.x * d.x + d.y * d.y <= c.radius * c.radius;
+        }
+        case ShapeKind::Capsule: {
+            // A box with round ends along its long side.
+            const bool vertical = c.size.y >= c.size.x;
+            const float r = (vertical ? c.size.x : c.size.y) * 0.5f;
+            const float half = std::max(0.0f, (vertical ? c.size.y : c.size.x) * 0.5f - r);
+            Vec2 d = local - c.offset;
+            float along = vertical ? d.y : d.x;
+            along = std::clamp(along, -half, half);
+            const Vec2 nearest = vertical ? Vec2{0, along} : Vec2{along, 0};
+            const Vec2 e = d - nearest;
+            return e.x * e.x + e.y * e.y <= r * r;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+Engine* Engine::current() {
+    return gCurrent;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), world_(this) {
+    gCurrent = this;
+    if (!options_.tracePath.empty() && !trace_.open(options_.tracePath))
+        app_.log("cannot write the trace to " + options_.tracePath);
+    trace_.setClock([this] { return std::pair{time_.unscaledTime(), time_.frame()}; });
+    app_.setHeadless(options_.headless);
+    app_.seed(options_.seed);
+    app_.overrideNetwork(options_.network);
+    app_.setLogSink([this](const std::string& t) { trace_.event("log", {{"text", t}}); });
+    app_.setUrlSink([this](const std::string& u) { trace_.event("open_url", {{"url", u}}); });
+
+    store_ = std::make_unique<Store>(options_.dataDir / "prefs.db",
+                                     [this](const std::string& t) { app_.log(t); });
+    store_->setWriteHook([this](const std::string& k, int v) {
+        trace_.event("pref", {{"key", k}, {"value", v}});
+    });
+
+    audio_ = std::make_unique<Audio>(options_.assets / "sounds", options_.window);
+    audio_->setPlayObserver([this](const Object& o) {
+        trace_.event("sound", {{"object", o.name()}});
+    });
+    physics_ = std::make_unique<Physics>();
+    if (options_.window) {
+        renderer_ = Renderer::createWindow("Frockshop", options_.width, options_.height);
+        if (!renderer_) app_.log("no window could be opened; running without one");
+    }
+    camera_.setScreen(options_.width, options_.height);
+    loader_ = std::make_unique<SceneLoader>(options_.assets, audio_.get());
+    background_ = std::make_unique<BackgroundLoader>(
+        [this](const std::string& name) { return loader_->load(name, world_); });
+    setAdService(std::make_unique<NullAdService>());
+    overlay_ = [this](Renderer& r) {
+        adBackend_->draw(r, camera_.screenWidth(), camera_.screenHeight());
+    };
+    world_.setOnDestroy([this](Object& o) {
+        audio_->forget(o);
+        // A behaviour that never got to start must not be started after its
+        // object has gone.
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                           [&o](Behaviour* b) { return &b->object() == &o; }),
+                            pendingStart_.end());
+    });
+}
+
+Engine::~Engine() {
+    background_.reset();
+    // The scene's behaviours go while every service they might touch is here.
+    world_.clearAll();
+    scheduler_.clear();
+    tweens_.clear();
+    store_->close();
+    trace_.flush();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void Engine::setAdService(std::unique_ptr<AdService> service) {
+    ads_.reset();
+    adBackend_ = std::move(service);
+    ads_ = std::make_unique<TracingAds>(*adBackend_, trace_);
+}
+
+void Engine::openScene(const std::string& name) {
+    background_->cancel();
+    // Before the first frame there is nothing to finish: the first scene is
+    // there when frame 0 begins.
+    if (time_.frame() < 0) {
+        installScene(loader_->load(name, world_));
+        return;
+    }
+    immediate_ = name;
+}
+
+void Engine::openSceneInBackground(const std::string& name) {
+    immediate_.reset();
+    background_->request(name);
+    backgroundFrame_ = time_.frame();
+}
+
+bool Engine::backgroundReady() const {
+    return background_->ready();
+}
+
+void Engine::resetWorld() {
+    releasePress();
+    pressedWidget_ = ObjectRef();
+    pendingStart_.clear();
+    immediate_.reset();
+    background_->cancel();
+    physics_->clear();
+    scheduler_.clear();
+    tweens_.clear();
+    world_.clearAll();
+    startedScene_.clear();
+}
+
+void Engine::attached(Behaviour& b) {
+    b.installed_ = true;
+    pendingStart_.push_back(&b);
+    b.awake();
+}
+
+void Engine::detached(Behaviour& b) {
+    anyDetached_ = true;
+    scheduler_.cancel(b);
+    tweens_.killOwnedBy(b);
+}
+
+void Engine::frame(float unscaledDelta) {
+    time_.beginFrame(unscaledDelta);
+    if (renderer_) {
+        const WindowEvents ev = renderer_->pollEvents(input_);
+        if (ev.quit) app_.quit();
+        input_.setBackHeld(ev.backHeld);
+        renderer_->setCursorVisible(input_.cursorVisible());
+        camera_.setScreen(renderer_->viewWidth(), renderer_->viewHeight());
+    }
+    deliverPointer();
+    startPending();
+    updateBehaviours();
+    animate();
+    scheduler_.tick(time_.deltaTime(), time_.frame());
+    tweens_.tick(time_.deltaTime());
+    contacts_.clear();
+    physics_->step(world_, time_.deltaTime(), contacts_);
+    deliverContacts();
+    audio_->update(world_, time_.unscaledDeltaTime());
+    adBackend_->update(time_.unscaledDeltaTime());
+    sweepDetached();
+    world_.flushRemovals();
+    draw();
+    swapScene();
+    if (frameObserver_) frameObserver_();
+}
+
+void Engine::deliverPointer() {
+    input_.takeEvents(events_);
+    bool pressedNow = false, releasedNow = false;
+    for (const Input::Event& ev : events_) {
+        if (adBackend_->takePointer(ev, camera_.screenWidth(), camera_.screenHeight())) {
+            // The game loses the finger: a press it was following ends here.
+            if (ev.kind != Input::Kind::Move) input_.setPointer(ev.screen, false);
+            continue;
+        }
+        switch (ev.kind) {
+            case Input::Kind::Press: {
+                input_.setPointer(ev.screen, true);
+                pressedNow = true;
+                releasePress();
+                if (Object* w = pickWidget(ev.screen)) {
+                    pressedWidget_ = ObjectRef(w);
+                    if (w->button && w->button->interactable) w->button->squash = 0.12f;
+                    break;
+                }
+                Object* o = pickWorld(ev.screen);
+                if (!o) break;
+                pressed_ = ObjectRef(o);
+                pressedBehaviours_.clear();
+                for (const auto& b : o->behaviours())
+                    if (!b->detached()) pressedBehaviours_.push_back(b.get());
+                for (Behaviour* b : pressedBehaviours_)
+                    if (o->active() && o->holds(b) && !b->detached()) b->onPress();
+                break;
+            }
+            case Input::Kind::Move:
+                input_.setPointer(ev.screen, input_.fingerDown());
+                break;
+            case Input::Kind::Release: {
+                input_.setPointer(ev.screen, false);
+                releasedNow = true;
+                if (Object* w = pressedWidget_.get()) {
+                    if (w->active() && w->button && w->button->interactable &&
+                        pickWidget(ev.screen) == w)
+                        click(*w);
+                }
+                pressedWidget_ = ObjectRef();
+                Object* o = pressed_.get();
+                if (o && o->active())
+                    for (Behaviour* b : pressedBehaviours_)
+                        if (o->holds(b) && !b->detached()) b->onRelease();
+                releasePress();
+                break;
+            }
+        }
+    }
+    // A drag step every frame the finger stays down, moved or not.
+    if (!pressedNow && !releasedNow && input_.fingerDown()) {
+        Object* o = pressed_.get();
+        if (o && o->active())
+            for (Behaviour* b : pressedBehaviours_)
+                if (o->holds(b) && !b->detached()) b->onDrag();
+    }
+}
+
+void Engine::releasePress() {
+    pressed_ = ObjectRef();
+    pressedBehaviours_.clear();
+}
+
+void Engine::click(Object& button) {
+    // Copy: an operation may change the scene, though not this list.
+    for (const Click& c : button.button->onClick) {
+        Object* target = c.target.get();
+        if (!target) continue;
+        Behaviour* b = target->find(c.behaviour);
+        if (!b) continue;
+        if (const Operation* op = b->type().operation(c.operation)) op->call(*b, c.arg.value_or(0));
+    }
+}
+
+void Engine::startPending() {
+    if (!startedScene_.empty()) {
+        trace_.event("scene", {{"name", startedScene_}});
+        if (sceneStartObserver_) sceneStartObserver_(startedScene_);
+        startedScene_.clear();
+    }
+    // Starting may attach more behaviours; they start in this same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (b->started_ || b->detached()) continue;
+        if (!b->object().active()) continue;  // starts when first shown
+        b->started_ = true;
+        b->start();
+    }
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Behaviour* b) { return b->started_ || b->detached(); }),
+                        pendingStart_.end());
+}
+
+// The started behaviours of shown objects, gathered first so that a hook
+// attaching or removing behaviours does not disturb the walk.
+void Engine::gatherShownBehaviours() {
+    scratch_.clear();
+    world_.forEach([&](Object& o) {
+        if (!o.active()) return;
+        for (const auto& b : o.behaviours())
+            if (b->started_ && !b->detached()) scratch_.push_back(b.get());
+    });
+}
+
+void Engine::updateBehaviours() {
+    gatherShownBehaviours();
+    for (Behaviour* b : scratch_)
+        if (!b->detached() && !b->object().removed() && b->object().active()) b->update();
+}
+
+void Engine::animate() {
+    const float dt = time_.deltaTime();
+    world_.forEach([&](Object& o) {
+        if (o.animator && o.animator->enabled && o.active()) {
+            Animator& a = *o.animator;
+            a.clock += dt;
+            if (!a.frames.empty() && a.fps > 0) {
+                const auto i = static_cast<std::size_t>(a.clock * a.fps) % a.frames.size();
+                if (o.sprite) o.sprite->picture = a.frames[i];
+                if (o.image) o.image->picture = a.frames[i];
+            }
+            if (a.spin != 0) o.setLocalRotation(wrapDegrees(o.localRotation() + a.spin * dt));
+        }
+        if (o.particles && !o.particles->live.empty()) {
+            auto& live = o.particles->live;
+            for (Particle& p : live) {
+                p.age += dt;
+                p.velocity.y += o.particles->gravity * dt;
+                p.position = p.position + p.velocity * dt;
+                p.angle += p.spin * dt;
+            }
+            live.erase(std::remove_if(live.begin(), live.end(),
+                                      [](const Particle& p) { return p.age >= p.life; }),
+                       live.end());
+        }
+        if (o.button && o.button->squash > 0) o.button->squash -= time_.unscaledDeltaTime();
+    });
+}
+
+void Engine::playParticles(Object& o) {
+    if (!o.particles) return;
+    ParticleEffect& fx = *o.particles;
+    trace_.event("particle", {{"object", o.name()}});
+    fx.origin = o.position();
+    fx.live.clear();
+    for (int i = 0; i < fx.count; ++i) {
+        const float angle = radians(static_cast<float>(particleRandom_.range(0, 360)));
+        const float speed = fx.speed * (0.5f + particleRandom_.range(0, 1000) / 2000.0f);
+        Particle p;
+        p.position = fx.origin.xy();
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        p.life = fx.lifetime * (0.7f + particleRandom_.range(0, 1000) / 3333.0f);
+        p.spin = static_cast<float>(particleRandom_.range(-180, 180));
+        fx.live.push_back(p);
+    }
+}
+
+void Engine::deliverContacts() {
+    for (const ContactEvent& ev : contacts_) {
+        for (int side = 0; side < 2; ++side) {
+            Object* self = (side == 0 ? ev.a : ev.b).get();
+            if (!self || !self->active()) continue;
+            Contact c;
+            c.other = side == 0 ? ev.b : ev.a;
+            if (Object* other = c.other.get()) {
+                c.name = other->name();
+                c.tag = other->tag();
+            } else {
+                c.name = side == 0 ? ev.nameB : ev.nameA;
+                c.tag = side == 0 ? ev.tagB : ev.tagA;
+            }
+            scratch_.clear();
+            for (const auto& b : self->behaviours())
+                if (b->started_ && !b->detached()) scratch_.push_back(b.get());
+            for (Behaviour* b : scratch_) {
+                if (b->detached() || !self->active()) continue;
+                if (ev.begin)
+                    b->onContactBegin(c);
+                else
+                    b->onContactEnd(c);
+            }
+        }
+    }
+}
+
+void Engine::sweepDetached() {
+    if (!anyDetached_) return;
+    anyDetached_ = false;
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Behaviour* b) { return b->detached(); }),
+                        pendingStart_.end());
+    world_.forEach([](Object& o) { o.sweepDetached(); });
+}
+
+void Engine::draw() {
+    gui_.begin(camera_.screenWidth(), camera_.screenHeight());
+    gatherShownBehaviours();
+    for (Behaviour* b : scratch_)
+        if (!b->detached() && b->object().active()) b->onGui();
+    if (renderer_) {
+        renderer_->draw(world_, camera_, gui_, overlay_);
+        renderer_->present();
+    }
+}
+
+bool Engine::screenshot(const std::filesystem::path& file) {
+    Renderer* r = renderer_.get();
+    if (!r) {
+        if (!offscreen_) offscreen_ = Renderer::createOffscreen(options_.width, options_.height);
+        r = offscreen_.get();
+    }
+    if (!r) {
+        app_.log("cannot take a screenshot: no renderer");
+        return false;
+    }
+    // The picture shows this frame as drawn: the interface hooks already ran.
+    r->draw(world_, camera_, gui_, overlay_);
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (!r->saveScreenshot(file)) {
+        app_.log("cannot write the screenshot " + file.string());
+        return false;
+    }
+    return true;
+}
+
+void Engine::swapScene() {
+    std::unique_ptr<LoadedScene> scene;
+    if (immediate_) {
+        scene = loader_->load(*immediate_, world_);
+        immediate_.reset();
+    } else if (background_->pending() && time_.frame() > backgroundFrame_) {
+        // Headless runs wait for the load, so every run sees the same frames.
+        scene = background_->take(options_.headless);
+    }
+    if (scene) installScene(std::move(scene));
+}
+
+void Engine::installScene(std::unique_ptr<LoadedScene> s) {
+    if (!s->error.empty()) {
+        lastSceneError_ = s->error;
+        ++sceneFailures_;
+        app_.log("scene not opened: " + s->error);
+        return;
+    }
+    lastSceneError_.clear();
+    releasePress();
+    pressedWidget_ = ObjectRef();
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Behaviour* b) { return !b->object().persistent(); }),
+                        pendingStart_.end());
+    physics_->clear();
+    world_.clearScene();
+    camera_.size = s->cameraSize.value_or(3.2f);
+    camera_.position = s->cameraPosition.value_or(Vec3{0, 0, -10});
+    camera_.background = s->background.value_or(Colour{250, 243, 232, 255});
+    std::vector<Behaviour*> made;
+    for (const auto& o : s->objects)
+        for (const auto& b : o->behaviours()) made.push_back(b.get());
+    world_.adopt(std::move(s->objects));
+    activeScene_ = s->name;
+    startedScene_ = s->name;
+    for (Behaviour* b : made) {
+        b->installed_ = true;
+        pendingStart_.push_back(b);
+    }
+    for (Behaviour* b : made)
+        if (!b->detached()) b->awake();
+}
+
+Vec2 Engine::screenPointOf(const Object& o, Vec2 offset) const {
+    const Vec2 p = o.position().xy() + offset;
+    if (const Canvas* c = o.canvasAbove()) return camera_.canvasToScreen(p, c->scaleFactor);
+    return camera_.worldToScreen({p.x, p.y, 0});
+}
+
+Object* Engine::pickAt(Vec2 screen) const {
+    if (Object* w = pickWidget(screen)) return w;
+    return pickWorld(screen);
+}
+
+Object* Engine::pickWidget(Vec2 screen) const {
+    Object* best = nullptr;
+    int bestOrder = 0;
+    world_.forEach([&](Object& o) {
+        if (!o.active() || !(o.button || o.image)) return;
+        const Canvas* canvas = o.canvasAbove();
+        if (!canvas) return;
+        // A fully transparent image does not stop the finger.
+        if (!o.button && o.image->colour.a <= 0) return;
+        const Vec2 size = o.button ? o.button->size : o.image->size;
+        const Vec2 s = o.scale();
+        const Vec2 c = camera_.screenToCanvas(screen, canvas->scaleFactor);
+        const Vec2 centre = o.position().xy();
+        if (!insideBox(c, centre, {size.x * std::fabs(s.x), size.y * std::fabs(s.y)})) return;
+        const int order = o.image ? o.image->order : 0;
+        // Later and higher-ordered widgets are drawn over earlier ones.
+        if (!best || order >= bestOrder) {
+            best = &o;
+            bestOrder = order;
+        }
+    });
+    return best;
+}
+
+Object* Engine::pickWorld(Vec2 screen) const {
+    const Vec2 p = camera_.screenToWorld(screen).xy();
+    Object* best = nullptr;
+    int bestOrder = 0;
+    world_.forEach([&](Object& o) {
+        if (!o.active() || o.inCanvas()) return;
+        if (o.sprite && o.sprite->colour.a <= 0) return;
+        const Vec2 local = o.toLocal(p);
+        bool hit = false;
+        for (const auto& c : o.colliders)
+            if (c->enabled && insideCollider(*c, local)) hit = true;
+        if (o.pick && o.pick->enabled && insideBox(local, o.pick->offset, o.pick->size)) hit = true;
+        if (!hit) return;
+        const int order = o.sprite ? o.sprite->order : 0;
+        if (!best || order >= bestOrder) {
+            best = &o;
+            bestOrder = order;
+        }
+    });
+    return best;
+}
+
+}  // namespace frock

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads/Ads.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Camera.h"
+#include "platform/render/Gui.h"
+#include "platform/engine/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Trace.h"
+#include "platform/engine/Tween.h"
+#include "platform/scene/World.h"
+
+namespace frock {
+
+class Audio;
+class BackgroundLoader;
+struct ContactEvent;
+class Physics;
+class Renderer;
+class SceneLoader;
+class Store;
+struct LoadedScene;
+
+struct EngineOptions {
+    std::filesystem::path assets;
+    std::filesystem::path dataDir;
+    bool headless = true;
+    bool window = false;  // open a real window (and audio device)
+    std::uint64_t seed = 1;
+    std::optional<bool> network;
+    std::string tracePath;
+    std::filesystem::path screenshotDir;
+    int width = 1200, height = 800;
+};
+
+// The engine: the world and every service behaviours use, and the frame.
+//
+// One frame, in this order:
+//  1. pointer events go to their objects (widgets first, then the topmost
+//     world object under the finger);
+//  2. behaviours that have not started yet start, then update() of every
+//     behaviour on a shown object, in scene order;
+//  3. Timed routines whose wait has run out resume;
+//  4. tweens advance and run their completion actions;
+//  5. physics steps; contact begins and ends are delivered after the step;
+//  6. removals take effect;
+//  7. drawing (interface hooks included, even with no screen);
+//  8. a scene that has finished loading swaps in; its behaviours start at
+//     the beginning of the next frame.
+class Engine {
+  public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this run, for the few static entry points the game has
+    // (opening a scene by number). Null when none is running.
+    static Engine* current();
+
+    const EngineOptions& options() const { return options_; }
+    World& world() { return world_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Camera& camera() { return camera_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Tweens& tweens() { return tweens_; }
+    Gui& gui() { return gui_; }
+    Audio& audio() { return *audio_; }
+    Physics& physics() { return *physics_; }
+    Store& store() { return *store_; }
+    App& app() { return app_; }
+    Trace& trace() { return trace_; }
+    AdService& ads() { return *ads_; }
+    // The game's calls go through a tracing wrapper around the service.
+    void setAdService(std::unique_ptr<AdService> service);
+    AdService& adBackend() { return *adBackend_; }
+    Renderer* renderer() { return renderer_.get(); }
+
+    // Scenes.
+    // Opens at the end of this frame, loading on this thread.
+    void openScene(const std::string& name);
+    // Loads on a worker; swaps in once ready (headless: at the next frame).
+    void openSceneInBackground(const std::string& name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    // A background load that has finished and waits for its frame.
+    bool backgroundReady() const;
+    // The last scene-file error, if any (the scene on screen stays).
+    const std::string& lastSceneError() const { return lastSceneError_; }
+    // How many scenes have failed to open in this run.
+    int sceneFailures() const { return sceneFailures_; }
+
+    // Ends every object, kept ones too, and all that runs: a fresh run.
+    void resetWorld();
+
+    // Runs one frame of `unscaledDelta` seconds.
+    void frame(float unscaledDelta);
+
+    // Hooks the driver uses.
+    void setFrameObserver(std::function<void()> f) { frameObserver_ = std::move(f); }
+    void setSceneStartObserver(std::function<void(const std::string&)> f) {
+        sceneStartObserver_ = std::move(f);
+    }
+    void log(const std::string& text) { app_.log(text); }
+
+    // Called by objects.
+    void attached(Behaviour& b);
+    void detached(Behaviour& b);
+
+    // The point on screen where an object's press would land: a widget's
+    // centre, or a world object's position; `offset` is in the same units
+    // (canvas or world).
+    Vec2 screenPointOf(const Object& o, Vec2 offset = {}) const;
+    // Whether the finger would reach the object: shown, with something
+    // to press and not fully transparent.
+    Object* pickAt(Vec2 screen) const;
+
+    // Draws this frame into a picture file; false (and a log line) if it
+    // could not.
+    bool screenshot(const std::filesystem::path& file);
+
+    void playParticles(Object& o);
+
+  private:
+    void deliverPointer();
+    void releasePress();
+    void click(Object& button);
+    void animate();
+    void startPending();
+    void gatherShownBehaviours();
+    void updateBehaviours();
+    void deliverContacts();
+    void draw();
+    void swapScene();
+    void installScene(std::unique_ptr<LoadedScene> s);
+    void sweepDetached();
+    Object* pickWidget(Vec2 screen) const;
+    Object* pickWorld(Vec2 screen) const;
+
+    EngineOptions options_;
+    World world_;
+    Time time_;
+    Input input_;
+    Camera camera_;
+    Scheduler scheduler_;
+    Tweens tweens_;
+    Gui gui_;
+    App app_;
+    Trace trace_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Renderer> offscreen_;
+    std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<BackgroundLoader> background_;
+    std::optional<std::string> immediate_;
+    std::int64_t backgroundFrame_ = 0;
+    Random particleRandom_{7};
+    std::vector<ContactEvent> contacts_;
+    std::vector<Input::Event> events_;
+    std::function<void(Renderer&)> overlay_;  // the advertising service's drawing
+    std::unique_ptr<AdService> adBackend_;
+    std::unique_ptr<AdService> ads_;
+
+    std::string activeScene_;
+    std::string lastSceneError_;
+    int sceneFailures_ = 0;
+    std::string startedScene_;  // announced once its behaviours start
+
+    // The press in progress: the object and the behaviours that took part
+    // in it; one attached later joins at the next press.
+    ObjectRef pressed_;
+    std::vector<Behaviour*> pressedBehaviours_;
+    ObjectRef pressedWidget_;
+
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> scratch_;
+    bool anyDetached_ = false;
+
+    std::function<void()> frameObserver_;
+    std::function<void(const std::string&)> sceneStartObserver_;
+};
+
+}  // namespace frock

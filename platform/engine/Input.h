@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace frock {
+
+// One finger: mouse and touch alike. Events arrive from the window or the
+// driver and are handed to objects at the start of the next frame.
+class Input {
+  public:
+    enum class Kind { Press, Move, Release };
+    struct Event {
+        Kind kind;
+        Vec2 screen;
+    };
+
+    void push(Kind k, Vec2 screen) { queue_.push_back({k, screen}); }
+    // Hands over this frame's events; both buffers keep their capacity.
+    void takeEvents(std::vector<Event>& out) {
+        out.clear();
+        out.swap(queue_);
+    }
+
+    bool fingerDown() const { return down_; }
+    Vec2 pointer() const { return pointer_; }
+    void setPointer(Vec2 p, bool down) {
+        pointer_ = p;
+        down_ = down;
+    }
+
+    // The back key (Escape, Android back) is held in this frame.
+    bool backHeld() const { return backHeld_; }
+    void setBackHeld(bool held) { backHeld_ = held; }
+
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool v) { cursorVisible_ = v; }
+    bool multiTouch() const { return multiTouch_; }
+    void setMultiTouch(bool on) { multiTouch_ = on; }
+
+  private:
+    std::vector<Event> queue_;
+    Vec2 pointer_;
+    bool down_ = false;
+    bool backHeld_ = false;
+    bool cursorVisible_ = true;
+    bool multiTouch_ = false;
+};
+
+}  // namespace frock

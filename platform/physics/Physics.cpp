@@ -1,0 +1,523 @@
+#include "platform/physics/Physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/World.h"
+
+namespace frock {
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// A frame longer than this (a hitch) is cut into equal pieces so nothing
+// tunnels through the belt; past kMostSubSteps the game slows down instead.
+constexpr float kLongestStep = 1.0f / 60.0f;
+constexpr int kMostSubSteps = 8;
+// Box2D cannot build a shape thinner than its slop (a collider scaled to
+// nothing during a pop-in tween) or one larger than its world.
+constexpr float kSmallestExtent = b2_linearSlop;
+constexpr float kLargestExtent = 1000.0f;
+constexpr float kDensity = 1.0f;
+constexpr float kFriction = 0.6f;
+
+// Also maps NaN from a broken scene to the smallest shape.
+float extent(float v) {
+    return v > kSmallestExtent ? std::min(v, kLargestExtent) : kSmallestExtent;
+}
+
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+
+b2BodyType typeOf(BodyKind k) {
+    switch (k) {
+        case BodyKind::Kinematic:
+            return b2_kinematicBody;
+        case BodyKind::Static:
+            return b2_staticBody;
+        case BodyKind::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+// What a collider's fixtures were built from: when any of it changes (the
+// game scaled the object, made a trigger solid) the fixtures are rebuilt.
+struct ShapeKey {
+    ShapeKind shape = ShapeKind::Box;
+    Vec2 half;         // box and capsule, in world units
+    float radius = 0;  // circle
+    Vec2 centre;       // in the body's frame
+    bool sensor = true;
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+// The collider as Box2D should see it, with the object's world scale applied.
+// The centre is the scaled offset: the body carries the object's rotation.
+ShapeKey keyOf(const Collider& c, Vec2 scale) {
+    ShapeKey k;
+    k.shape = c.shape;
+    k.sensor = c.trigger;
+    k.centre = {c.offset.x * scale.x, c.offset.y * scale.y};
+    const Vec2 s{std::abs(scale.x), std::abs(scale.y)};
+    if (c.shape == ShapeKind::Circle)
+        k.radius = extent(c.radius * std::max(s.x, s.y));
+    else
+        k.half = {extent(c.size.x * s.x * 0.5f), extent(c.size.y * s.y * 0.5f)};
+    return k;
+}
+
+struct ObjectRecord;
+
+struct ColliderRecord {
+    const Collider* source = nullptr;
+    std::uint32_t id = 0;
+    ObjectRecord* owner = nullptr;
+    b2Body* body = nullptr;
+    // A capsule is a box between two circles.
+    std::array<b2Fixture*, 3> fixtures{};
+    int fixtureCount = 0;
+    ShapeKey key;
+    float driveSpeed = 0;
+    std::uint32_t seen = 0;
+};
+
+// The physics side of one object. Simulated objects (with a Body) have one
+// body; the others have up to two followers, one for sensors and one for
+// solid colliders, as Box2D cannot mix the two kinds of body.
+struct ObjectRecord {
+    ObjectRef ref;
+    std::uint64_t serial = 0;
+    b2Body* simulated = nullptr;
+    b2Body* sensorFollower = nullptr;
+    b2Body* solidFollower = nullptr;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    // The object's place and velocity as the last step left them, to tell a
+    // move by the game (a teleport) from the simulation's own.
+    Vec2 lastPosition;
+    float lastRotation = 0;
+    Vec2 lastVelocity;
+    // The body's place before the step, so a body at rest writes nothing.
+    b2Vec2 bodyPosition{0, 0};
+    float bodyAngle = 0;
+    b2Vec2 heldPosition{0, 0};  // while the position is frozen
+    std::uint32_t seen = 0;
+};
+
+ColliderRecord& recordOf(b2Fixture* f) {
+    return *reinterpret_cast<ColliderRecord*>(f->GetUserData().pointer);
+}
+
+struct PairKey {
+    std::uint64_t low = 0, high = 0;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+// Two objects in contact through any number of fixture pairs.
+struct PairState {
+    ObjectRef a, b;
+    std::string nameA, tagA, nameB, tagB;
+    int touching = 0;
+    int touchingBefore = 0;  // at the start of this step, once `dirty`
+    bool dirty = false;
+};
+
+}  // namespace
+
+struct Physics::Impl : b2ContactListener, b2ContactFilter {
+    Vec2 gravity{0, -9.81f};
+    std::map<std::uint64_t, ObjectRecord> records;  // by serial: a stable order
+    std::map<PairKey, PairState> pairs;
+    std::vector<std::map<PairKey, PairState>::iterator> changed;
+    std::vector<ObjectRecord*> simulatedThisStep;
+    std::vector<ObjectRecord*> frozenThisStep;
+    std::uint32_t stamp = 0;
+    // Last, so it goes first: its fixtures point at the records above.
+    std::unique_ptr<b2World> world;
+
+    Impl() { makeWorld(); }
+
+    void makeWorld() {
+        world = std::make_unique<b2World>(toB2(gravity));
+        world->SetContactListener(this);
+        world->SetContactFilter(this);
+        // Box2D skips contacts between resting bodies; a static follower the
+        // game moves onto a sleeping body would never meet it.
+        world->SetAllowSleeping(false);
+    }
+
+    // --- Box2D callbacks: they only count; events go out after the step. ---
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return recordOf(a).owner != recordOf(b).owner;
+    }
+
+    void BeginContact(b2Contact* c) override { touch(*c, +1); }
+    void EndContact(b2Contact* c) override { touch(*c, -1); }
+
+    // The solver drives the tangential relative speed of the contact towards
+    // this, along the normal turned clockwise: for either fixture order a
+    // positive speed carries a body on top of the belt towards +x.
+    void PreSolve(b2Contact* c, const b2Manifold*) override {
+        c->SetTangentSpeed(recordOf(c->GetFixtureA()).driveSpeed +
+                           recordOf(c->GetFixtureB()).driveSpeed);
+    }
+
+    void touch(b2Contact& c, int delta) {
+        const ObjectRecord* x = recordOf(c.GetFixtureA()).owner;
+        const ObjectRecord* y = recordOf(c.GetFixtureB()).owner;
+        if (y->serial < x->serial) std::swap(x, y);
+        const PairKey key{x->serial, y->serial};
+        auto it = pairs.find(key);
+        if (it == pairs.end()) {
+            if (delta < 0) return;
+            PairState s;
+            s.a = x->ref;
+            s.b = y->ref;
+            if (const Object* o = x->ref.get()) {
+                s.nameA = o->name();
+                s.tagA = o->tag();
+            }
+            if (const Object* o = y->ref.get()) {
+                s.nameB = o->name();
+                s.tagB = o->tag();
+            }
+            it = pairs.emplace(key, std::move(s)).first;
+        }
+        PairState& s = it->second;
+        if (!s.dirty) {
+            s.dirty = true;
+            s.touchingBefore = s.touching;
+            changed.push_back(it);
+        }
+        s.touching += delta;
+    }
+
+    // --- Bringing the bodies in line with the objects. ---
+
+    void sync(World& w) {
+        ++stamp;
+        simulatedThisStep.clear();
+        frozenThisStep.clear();
+        w.forEach([this](Object& o) {
+            if (!o.active() || !wantsPhysics(o)) return;
+            auto it = records.find(o.serial());
+            if (it == records.end()) {
+                it = records.emplace(o.serial(), ObjectRecord{}).first;
+                it->second.ref = ObjectRef(&o);
+                it->second.serial = o.serial();
+            }
+            syncObject(o, it->second);
+        });
+        // What was not seen is gone, hidden or has no collider left on.
+        for (auto it = records.begin(); it != records.end();) {
+            if (it->second.seen == stamp) {
+                ++it;
+                continue;
+            }
+            dropBodies(it->second);
+            it = records.erase(it);
+        }
+    }
+
+    static bool wantsPhysics(const Object& o) {
+        if (o.body) return true;
+        return std::any_of(o.colliders.begin(), o.colliders.end(),
+                           [](const auto& c) { return c->enabled; });
+    }
+
+    void syncObject(Object& o, ObjectRecord& r) {
+        r.seen = stamp;
+        const bool simulate = o.body != nullptr;
+        if (simulate != (r.simulated != nullptr)) dropBodies(r);
+        if (simulate) placeSimulated(o, r);
+        syncColliders(o, r);
+        if (!simulate) {
+            placeFollower(o, r.sensorFollower);
+            placeFollower(o, r.solidFollower);
+            dropIfEmpty(r.sensorFollower);
+            dropIfEmpty(r.solidFollower);
+        }
+    }
+
+    void placeSimulated(Object& o, ObjectRecord& r) {
+        const Body& wanted = *o.body;
+        const Vec2 pos = o.position().xy();
+        const float rot = o.rotation();
+        if (!r.simulated) {
+            b2BodyDef def;
+            def.type = typeOf(wanted.kind);
+            def.position = finite(pos) ? toB2(pos) : b2Vec2{0, 0};
+            def.angle = std::isfinite(rot) ? radians(rot) : 0.0f;
+            def.linearVelocity = finite(wanted.velocity) ? toB2(wanted.velocity) : b2Vec2{0, 0};
+            r.simulated = world->CreateBody(&def);
+            r.lastPosition = pos;
+            r.lastRotation = rot;
+            r.lastVelocity = wanted.velocity;
+        }
+        b2Body& b = *r.simulated;
+        if (b.GetType() != typeOf(wanted.kind)) b.SetType(typeOf(wanted.kind));
+        if (b.IsFixedRotation() != wanted.freezeRotation) b.SetFixedRotation(wanted.freezeRotation);
+        b.SetGravityScale(wanted.freezePosition ? 0.0f : wanted.gravityScale);
+        if ((pos != r.lastPosition || rot != r.lastRotation) && finite(pos) && std::isfinite(rot))
+            b.SetTransform(toB2(pos), radians(rot));
+        r.lastPosition = pos;
+        r.lastRotation = rot;
+        if (wanted.velocity != r.lastVelocity && finite(wanted.velocity))
+            b.SetLinearVelocity(toB2(wanted.velocity));
+        if (wanted.freezePosition && wanted.kind != BodyKind::Static) {
+            b.SetLinearVelocity({0, 0});
+            r.heldPosition = b.GetPosition();
+            frozenThisStep.push_back(&r);
+        }
+        r.bodyPosition = b.GetPosition();
+        r.bodyAngle = b.GetAngle();
+        if (wanted.kind != BodyKind::Static) simulatedThisStep.push_back(&r);
+    }
+
+    // Followers go where the object is; moving one only when the object
+    // moved keeps the broad phase quiet in a still scene.
+    static void placeFollower(const Object& o, b2Body* b) {
+        if (!b) return;
+        const Vec2 pos = o.position().xy();
+        const float rot = o.rotation();
+        if (!finite(pos) || !std::isfinite(rot)) return;
+        const float angle = radians(rot);
+        if (b->GetPosition() != toB2(pos) || b->GetAngle() != angle)
+            b->SetTransform(toB2(pos), angle);
+    }
+
+    b2Body* follower(const Object& o, ObjectRecord& r, bool sensor) {
+        b2Body*& b = sensor ? r.sensorFollower : r.solidFollower;
+        if (b) return b;
+        b2BodyDef def;
+        // Box2D pairs two bodies only when one is dynamic: a sensor must be
+        // able to meet a resting target, so it rides a weightless dynamic body.
+        def.type = sensor ? b2_dynamicBody : b2_staticBody;
+        def.gravityScale = 0;
+        def.fixedRotation = true;
+        const Vec2 pos = o.position().xy();
+        const float rot = o.rotation();
+        if (finite(pos)) def.position = toB2(pos);
+        if (std::isfinite(rot)) def.angle = radians(rot);
+        b = world->CreateBody(&def);
+        return b;
+    }
+
+    void dropIfEmpty(b2Body*& b) {
+        if (b && !b->GetFixtureList()) {
+            world->DestroyBody(b);
+            b = nullptr;
+        }
+    }
+
+    void syncColliders(const Object& o, ObjectRecord& r) {
+        const Vec2 scale = o.scale();
+        for (const auto& owned : o.colliders) {
+            const Collider& c = *owned;
+            if (!c.enabled) continue;
+            ColliderRecord* cr = findCollider(r, c);
+            if (!cr) {
+                r.colliders.push_back(std::make_unique<ColliderRecord>());
+                cr = r.colliders.back().get();
+                cr->source = &c;
+                cr->id = c.id;
+                cr->owner = &r;
+            }
+            b2Body* target = r.simulated ? r.simulated : follower(o, r, c.trigger);
+            const ShapeKey key = keyOf(c, scale);
+            if (cr->body != target || !(cr->key == key) || cr->fixtureCount == 0)
+                rebuild(*cr, target, key);
+            cr->driveSpeed = c.surfaceSpeed && c.surfaceDriveOn ? *c.surfaceSpeed : 0.0f;
+            cr->seen = stamp;
+        }
+        // Switched off or removed since the last step.
+        auto gone = std::remove_if(r.colliders.begin(), r.colliders.end(), [&](const auto& cr) {
+            if (cr->seen == stamp) return false;
+            destroyFixtures(*cr);
+            return true;
+        });
+        r.colliders.erase(gone, r.colliders.end());
+    }
+
+    // A collider is known by its address and its id together: a collider
+    // removed and another attached at the same address is a new one.
+    static ColliderRecord* findCollider(ObjectRecord& r, const Collider& c) {
+        for (const auto& cr : r.colliders)
+            if (cr->source == &c && cr->id == c.id) return cr.get();
+        return nullptr;
+    }
+
+    static void destroyFixtures(ColliderRecord& cr) {
+        for (int i = 0; i < cr.fixtureCount; ++i) cr.body->DestroyFixture(cr.fixtures[i]);
+        cr.fixtureCount = 0;
+        cr.body = nullptr;
+    }
+
+    static void rebuild(ColliderRecord& cr, b2Body* body, const ShapeKey& key) {
+        destroyFixtures(cr);
+        cr.body = body;
+        cr.key = key;
+        b2FixtureDef def;
+        def.density = kDensity;
+        def.friction = kFriction;
+        def.isSensor = key.sensor;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&cr);
+        const auto add = [&](const b2Shape& shape) {
+            def.shape = &shape;
+            cr.fixtures[cr.fixtureCount++] = body->CreateFixture(&def);
+        };
+        const auto circle = [&](b2Vec2 centre, float radius) {
+            b2CircleShape s;
+            s.m_p = centre;
+            s.m_radius = radius;
+            add(s);
+        };
+        const b2Vec2 centre = toB2(key.centre);
+        switch (key.shape) {
+            case ShapeKind::Circle:
+                circle(centre, key.radius);
+                break;
+            case ShapeKind::Box: {
+                b2PolygonShape s;
+                s.SetAsBox(key.half.x, key.half.y, centre, 0);
+                add(s);
+                break;
+            }
+            case ShapeKind::Capsule: {
+                const bool vertical = key.half.y >= key.half.x;
+                const float radius = vertical ? key.half.x : key.half.y;
+                const float reach = (vertical ? key.half.y : key.half.x) - radius;
+                const b2Vec2 along = vertical ? b2Vec2{0, reach} : b2Vec2{reach, 0};
+                if (reach > kSmallestExtent) {
+                    b2PolygonShape s;
+                    s.SetAsBox(vertical ? radius : reach, vertical ? reach : radius, centre, 0);
+                    add(s);
+                    circle(centre + along, radius);
+                    circle(centre - along, radius);
+                } else {
+                    circle(centre, radius);  // as wide as it is long: a disc
+                }
+                break;
+            }
+        }
+    }
+
+    void dropBodies(ObjectRecord& r) {
+        // The bodies go first: their fixtures still point at the collider
+        // records while Box2D reports the contacts they end.
+        for (b2Body** b : {&r.simulated, &r.sensorFollower, &r.solidFollower})
+            if (*b) {
+                world->DestroyBody(*b);
+                *b = nullptr;
+            }
+        r.colliders.clear();
+    }
+
+    // --- Stepping and writing back. ---
+
+    void simulate(float dt) {
+        if (!(dt > 0)) dt = 0;  // time held (or NaN): contacts still update
+        dt = std::min(dt, kLongestStep * kMostSubSteps);
+        const int pieces = std::max(1, static_cast<int>(std::ceil(dt / kLongestStep)));
+        const float h = dt / static_cast<float>(pieces);
+        for (int i = 0; i < pieces; ++i) {
+            world->Step(h, kVelocityIterations, kPositionIterations);
+            holdFrozen();
+        }
+    }
+
+    void holdFrozen() {
+        for (ObjectRecord* r : frozenThisStep) {
+            b2Body& b = *r->simulated;
+            if (b.GetPosition() != r->heldPosition) b.SetTransform(r->heldPosition, b.GetAngle());
+            b.SetLinearVelocity({0, 0});
+        }
+    }
+
+    void writeBack() {
+        for (ObjectRecord* r : simulatedThisStep) {
+            Object* o = r->ref.get();
+            if (!o || !o->body) continue;
+            const b2Body& b = *r->simulated;
+            const b2Vec2 p = b.GetPosition();
+            if (p != r->bodyPosition) o->setPosition({p.x, p.y, o->position().z});
+            if (b.GetAngle() != r->bodyAngle) o->setRotation(wrapDegrees(degrees(b.GetAngle())));
+            r->lastPosition = o->position().xy();
+            r->lastRotation = o->rotation();
+            o->body->velocity = {b.GetLinearVelocity().x, b.GetLinearVelocity().y};
+            r->lastVelocity = o->body->velocity;
+        }
+    }
+
+    // One begin when a pair's first fixture pair starts touching, one end
+    // when its last stops; a pair that ended and began again within the
+    // step (a collider rebuilt at a new scale) never stopped touching.
+    // Ends go first so a handler sees a partner leave before the next
+    // arrives; within each, pairs go by serial for repeatable runs.
+    void emit(std::vector<ContactEvent>& events) {
+        std::sort(changed.begin(), changed.end(),
+                  [](const auto& x, const auto& y) { return x->first < y->first; });
+        for (const auto& it : changed) {
+            const PairState& s = it->second;
+            if (s.touchingBefore > 0 && s.touching <= 0)
+                events.push_back({false, s.a, s.b, s.nameA, s.tagA, s.nameB, s.tagB});
+        }
+        for (const auto& it : changed) {
+            const PairState& s = it->second;
+            if (s.touchingBefore <= 0 && s.touching > 0)
+                events.push_back({true, s.a, s.b, s.nameA, s.tagA, s.nameB, s.tagB});
+        }
+        for (const auto& it : changed) {
+            it->second.dirty = false;
+            if (it->second.touching <= 0) pairs.erase(it);
+        }
+        changed.clear();
+    }
+};
+
+Physics::Physics() : impl_(std::make_unique<Impl>()) {}
+Physics::~Physics() = default;
+
+void Physics::setGravity(Vec2 g) {
+    impl_->gravity = g;
+    impl_->world->SetGravity(toB2(g));
+}
+
+void Physics::step(World& world, float dt, std::vector<ContactEvent>& events) {
+    impl_->sync(world);
+    impl_->simulate(dt);
+    impl_->writeBack();
+    impl_->emit(events);
+}
+
+void Physics::clear() {
+    // A new Box2D world: destroying bodies one by one would report every
+    // open contact as ended, to objects that are going away.
+    impl_->world.reset();
+    impl_->changed.clear();
+    impl_->pairs.clear();
+    impl_->records.clear();
+    impl_->simulatedThisStep.clear();
+    impl_->frozenThisStep.clear();
+    impl_->makeWorld();
+}
+
+std::size_t Physics::bodyCount() const {
+    return static_cast<std::size_t>(impl_->world->GetBodyCount());
+}
+
+}  // namespace frock

@@ -1,0 +1,301 @@
+#include "platform/render/RenderPicture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include "platform/render/Renderer.h"
+
+namespace frock {
+namespace render {
+
+namespace {
+
+// A huge scale on a sprite must not ask for gigabytes of raster.
+constexpr float kMaxRasterSide = 4096;
+// Rasters made ahead wait per picture; a scene asks for a few sizes at most.
+constexpr std::size_t kMaxAhead = 4;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The attributes of the root <svg ...> tag, up to its closing '>'.
+std::optional<std::string_view> svgRootTag(std::string_view text) {
+    for (std::size_t at = text.find("<svg"); at != std::string_view::npos;
+         at = text.find("<svg", at + 1)) {
+        const std::size_t after = at + 4;
+        if (after >= text.size()) return std::nullopt;
+        const char next = text[after];
+        if (!isSpace(next) && next != '>' && next != '/') continue;
+        char quote = 0;
+        for (std::size_t i = after; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return text.substr(after, i - after);
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
+    std::size_t i = 0;
+    while (i < tag.size()) {
+        while (i < tag.size() && (isSpace(tag[i]) || tag[i] == '/')) ++i;
+        const std::size_t nameStart = i;
+        while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '=') ++i;
+        const std::string_view attr = tag.substr(nameStart, i - nameStart);
+        while (i < tag.size() && isSpace(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && isSpace(tag[i])) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+        const char quote = tag[i++];
+        const std::size_t valueEnd = tag.find(quote, i);
+        if (valueEnd == std::string_view::npos) return std::nullopt;
+        if (attr == name) return tag.substr(i, valueEnd - i);
+        i = valueEnd + 1;
+    }
+    return std::nullopt;
+}
+
+// A number at the front of `s`; the rest of `s` is left after it.
+std::optional<float> number(std::string_view& s) {
+    float v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc()) return std::nullopt;
+    s.remove_prefix(static_cast<std::size_t>(end - s.data()));
+    return v;
+}
+
+// A width or height in SVG user units (CSS pixels at 96 per inch), as the
+// rasteriser reads it. Percentages and font-relative units say nothing about
+// the picture's own size, so they count as absent.
+std::optional<float> svgLength(std::string_view text) {
+    std::string_view s = trim(text);
+    const auto v = number(s);
+    if (!v || *v <= 0) return std::nullopt;
+    const std::string_view unit = trim(s);
+    if (unit.empty() || unit == "px") return *v;
+    if (unit == "pt") return *v * 96.0f / 72.0f;
+    if (unit == "pc") return *v * 16.0f;
+    if (unit == "mm") return *v * 96.0f / 25.4f;
+    if (unit == "cm") return *v * 96.0f / 2.54f;
+    if (unit == "in") return *v * 96.0f;
+    return std::nullopt;
+}
+
+struct ViewBox {
+    float w = 0, h = 0;
+};
+
+std::optional<ViewBox> viewBox(std::string_view text) {
+    std::string_view s = text;
+    float v[4];
+    for (float& x : v) {
+        while (!s.empty() && (isSpace(s.front()) || s.front() == ',')) s.remove_prefix(1);
+        const auto n = number(s);
+        if (!n) return std::nullopt;
+        x = *n;
+    }
+    if (v[2] <= 0 || v[3] <= 0) return std::nullopt;
+    return ViewBox{v[2], v[3]};
+}
+
+// Each side from its own attribute, else from the viewBox: what nanosvg does.
+bool readSvgSize(std::string_view text, PictureData& d, std::string& why) {
+    const auto tag = svgRootTag(text);
+    if (!tag) {
+        why = "not a PNG or SVG picture";
+        return false;
+    }
+    const auto widthAttr = attribute(*tag, "width");
+    const auto heightAttr = attribute(*tag, "height");
+    const auto boxAttr = attribute(*tag, "viewBox");
+    const std::optional<float> w = widthAttr ? svgLength(*widthAttr) : std::nullopt;
+    const std::optional<float> h = heightAttr ? svgLength(*heightAttr) : std::nullopt;
+    const std::optional<ViewBox> box = boxAttr ? viewBox(*boxAttr) : std::nullopt;
+    if ((!w || !h) && !box) {
+        why = "an SVG picture needs a width and a height or a viewBox";
+        return false;
+    }
+    d.naturalW = w ? *w : box->w;
+    d.naturalH = h ? *h : box->h;
+    return true;
+}
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool isPng(const std::vector<unsigned char>& b) {
+    return b.size() >= 8 &&
+           std::equal(std::begin(kPngSignature), std::end(kPngSignature), b.begin());
+}
+
+// The size lives in the first chunk, which must be IHDR.
+bool readPngSize(const std::vector<unsigned char>& b, PictureData& d, std::string& why) {
+    constexpr std::uint32_t kLargest = 1u << 24;
+    if (b.size() < 33 || bigEndian32(&b[8]) != 13 ||
+        std::string_view(reinterpret_cast<const char*>(&b[12]), 4) != "IHDR") {
+        why = "a broken PNG picture (no image header)";
+        return false;
+    }
+    const std::uint32_t w = bigEndian32(&b[16]), h = bigEndian32(&b[20]);
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest) {
+        why = "a broken PNG picture (its size is " + std::to_string(w) + " x " + std::to_string(h) +
+              ")";
+        return false;
+    }
+    d.naturalW = static_cast<float>(w);
+    d.naturalH = static_cast<float>(h);
+    return true;
+}
+
+void initPngOnce() {
+    // SDL_image sets up its PNG loader on first use; doing it here once keeps
+    // two loading threads from doing it at the same time.
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+}
+
+}  // namespace
+
+bool closeEnough(RasterSize have, RasterSize want) {
+    const auto near = [](int a, int b) {
+        return std::abs(a - b) <= std::max(1.0f, 0.1f * static_cast<float>(b));
+    };
+    return near(have.w, want.w) && near(have.h, want.h);
+}
+
+PictureData* dataOf(const Picture& picture) {
+    return static_cast<PictureData*>(picture.data.get());
+}
+
+RasterSize rasterSizeFor(const PictureData& data, float w, float h) {
+    if (!(w > 0 && h > 0) || data.naturalW <= 0 || data.naturalH <= 0) return {};
+    if (data.format == PictureFormat::Png)
+        return {static_cast<int>(data.naturalW), static_cast<int>(data.naturalH)};
+    float scale = std::max(w / data.naturalW, h / data.naturalH);
+    scale = std::min(scale, kMaxRasterSide / std::max(data.naturalW, data.naturalH));
+    const auto side = [scale](float natural) {
+        return std::max(1, static_cast<int>(std::lround(natural * scale)));
+    };
+    return {side(data.naturalW), side(data.naturalH)};
+}
+
+SurfacePtr rasterise(const PictureData& data, RasterSize size) {
+    if (size.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(data.bytes.data(), static_cast<int>(data.bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = nullptr;
+    if (data.format == PictureFormat::Svg) {
+        s = IMG_LoadSizedSVG_RW(rw, size.w, size.h);
+    } else {
+        initPngOnce();
+        s = IMG_LoadPNG_RW(rw);
+    }
+    SDL_RWclose(rw);
+    return SurfacePtr(s);
+}
+
+SurfacePtr takeAhead(PictureData& data, RasterSize size) {
+    std::lock_guard lock(data.aheadMutex);
+    for (auto it = data.ahead.begin(); it != data.ahead.end(); ++it)
+        if (closeEnough({(*it)->w, (*it)->h}, size)) {
+            SurfacePtr s = std::move(*it);
+            data.ahead.erase(it);
+            return s;
+        }
+    return nullptr;
+}
+
+}  // namespace render
+
+PictureRef loadPicture(const std::filesystem::path& file, const std::string& name,
+                       std::string* error) {
+    const auto fail = [&](const std::string& why) -> PictureRef {
+        if (error) *error = file.string() + ": " + why;
+        return nullptr;
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return fail("no such picture file");
+    if (!std::filesystem::is_regular_file(file, ec)) return fail("not a file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot be opened");
+    auto data = std::make_shared<render::PictureData>();
+    data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return fail("cannot be read");
+    if (data->bytes.empty()) return fail("is empty, not a picture");
+
+    std::string why;
+    if (render::isPng(data->bytes)) {
+        data->format = render::PictureFormat::Png;
+        if (!render::readPngSize(data->bytes, *data, why)) return fail(why);
+        // A PNG has one raster, its own: decoding it here both proves the
+        // file whole and leaves the main thread only the upload.
+        render::SurfacePtr pixels = render::rasterise(
+            *data, {static_cast<int>(data->naturalW), static_cast<int>(data->naturalH)});
+        if (!pixels) return fail(std::string("a broken PNG picture: ") + IMG_GetError());
+        data->ahead.push_back(std::move(pixels));
+    } else {
+        data->format = render::PictureFormat::Svg;
+        const std::string_view text(reinterpret_cast<const char*>(data->bytes.data()),
+                                    data->bytes.size());
+        if (!render::readSvgSize(text, *data, why)) return fail(why);
+    }
+    static std::atomic<std::uint64_t> nextId{0};
+    data->id = ++nextId;
+
+    auto picture = std::make_shared<Picture>();
+    picture->name = name;
+    picture->path = file.string();
+    // 100 SVG units, or 100 PNG pixels, make one world unit.
+    picture->naturalSize = {data->naturalW / 100.0f, data->naturalH / 100.0f};
+    picture->data = std::move(data);
+    return picture;
+}
+
+void prerasterise(const PictureRef& picture, int width, int height) {
+    render::PictureData* data = picture ? render::dataOf(*picture) : nullptr;
+    if (!data) return;
+    const render::RasterSize size =
+        render::rasterSizeFor(*data, static_cast<float>(width), static_cast<float>(height));
+    if (size.empty()) return;
+    {
+        std::lock_guard lock(data->aheadMutex);
+        for (const auto& s : data->ahead)
+            if (render::closeEnough({s->w, s->h}, size)) return;
+    }
+    // Outside the lock: this is the slow part, and the main thread may be
+    // taking another size of the same picture meanwhile.
+    render::SurfacePtr surface = render::rasterise(*data, size);
+    if (!surface) return;  // the draw tries again and says why
+    std::lock_guard lock(data->aheadMutex);
+    if (data->ahead.size() >= render::kMaxAhead) data->ahead.erase(data->ahead.begin());
+    data->ahead.push_back(std::move(surface));
+}
+
+}  // namespace frock

@@ -1,0 +1,132 @@
+#include "platform/render/RenderText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace frock::render {
+
+namespace {
+constexpr std::size_t kMaxTexts = 256;
+constexpr std::size_t kMaxFonts = 8;
+// Bigger letters are rendered at this size and stretched.
+constexpr int kMaxFontPx = 400;
+
+int wrappedAlign(Align a) {
+    switch (a) {
+        case Align::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case Align::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case Align::Centre:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath)
+    : renderer_(renderer), fontPath_(std::move(fontPath)) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) std::fprintf(stderr, "no text can be drawn: %s\n", TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& [text, variants] : texts_)
+        for (Variant& v : variants)
+            if (v.rendered.texture) SDL_DestroyTexture(v.rendered.texture);
+    for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+    if (ttfReady_) TTF_Quit();
+}
+
+const TextCache::Rendered* TextCache::get(std::string_view text, float px, float wrapEm,
+                                          Align align) {
+    if (text.empty() || !(px >= 0.5f)) return nullptr;
+    auto it = texts_.find(text);
+    if (it != texts_.end())
+        for (Variant& v : it->second)
+            if (v.wrapEm == wrapEm && v.align == align &&
+                std::fabs(v.rendered.px - px) <= 0.1f * px) {
+                v.lastUsed = frame_;
+                return v.rendered.texture ? &v.rendered : nullptr;
+            }
+    if (count_ >= kMaxTexts) {
+        evictOldest();
+        it = texts_.find(text);
+    }
+    if (it == texts_.end()) it = texts_.try_emplace(std::string(text)).first;
+    it->second.push_back(render(it->first, px, wrapEm, align));
+    ++count_;
+    const Rendered& r = it->second.back().rendered;
+    return r.texture ? &r : nullptr;
+}
+
+TextCache::Variant TextCache::render(const std::string& text, float px, float wrapEm, Align align) {
+    Variant v;
+    v.wrapEm = wrapEm;
+    v.align = align;
+    v.lastUsed = frame_;
+    v.rendered.px = px;
+    const int size = std::clamp(static_cast<int>(std::lround(px)), 1, kMaxFontPx);
+    TTF_Font* f = font(size);
+    if (!f) return v;
+    TTF_SetFontWrappedAlign(f, wrappedAlign(align));
+    const auto wrap = static_cast<Uint32>(wrapEm > 0 ? std::lround(wrapEm * size) : 0);
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+    if (!s) return v;  // only blanks: nothing to show
+    v.rendered.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (v.rendered.texture) {
+        SDL_SetTextureBlendMode(v.rendered.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(v.rendered.texture, SDL_ScaleModeLinear);
+        v.rendered.w = s->w;
+        v.rendered.h = s->h;
+        // What was rendered is `size` pixels high, whatever was asked.
+        v.rendered.px = static_cast<float>(size);
+    }
+    SDL_FreeSurface(s);
+    return v;
+}
+
+TTF_Font* TextCache::font(int px) {
+    if (!ttfReady_ || fontFailed_) return nullptr;
+    for (auto& [size, f] : fonts_)
+        if (size == px) return f;
+    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+    if (!f) {
+        fontFailed_ = true;  // said once, not every frame
+        std::fprintf(stderr, "no text can be drawn: the font %s: %s\n", fontPath_.c_str(),
+                     TTF_GetError());
+        return nullptr;
+    }
+    if (fonts_.size() >= kMaxFonts) {
+        TTF_CloseFont(fonts_.front().second);
+        fonts_.erase(fonts_.begin());
+    }
+    fonts_.emplace_back(px, f);
+    return f;
+}
+
+// Drops the least recently drawn label, never one drawn this frame.
+void TextCache::evictOldest() {
+    auto found = texts_.end();
+    std::size_t index = 0;
+    std::uint64_t oldest = std::numeric_limits<std::uint64_t>::max();
+    for (auto it = texts_.begin(); it != texts_.end(); ++it)
+        for (std::size_t i = 0; i < it->second.size(); ++i)
+            if (it->second[i].lastUsed < frame_ && it->second[i].lastUsed < oldest) {
+                found = it;
+                index = i;
+                oldest = it->second[i].lastUsed;
+            }
+    if (found == texts_.end()) return;
+    auto& variants = found->second;
+    if (variants[index].rendered.texture) SDL_DestroyTexture(variants[index].rendered.texture);
+    variants.erase(variants.begin() + static_cast<std::ptrdiff_t>(index));
+    --count_;
+    // A label whose words keep changing leaves no trail of old keys.
+    if (variants.empty()) texts_.erase(found);
+}
+
+}  // namespace frock::render

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/Components.h"
+
+namespace frock::render {
+
+// Labels rendered once in white and kept; the drawing tints them, so a label
+// that only fades or changes colour is never rendered again, and one whose
+// words change is rendered only in the frames they change.
+class TextCache {
+  public:
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float px = 0;  // the letter height it was rendered at
+    };
+
+    TextCache(SDL_Renderer* renderer, std::string fontPath);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // `text` with letters about `px` pixels high, its lines wrapped at
+    // `wrapEm` letter heights (0: only at line breaks) and aligned by
+    // `align`. Null when there is nothing to show.
+    const Rendered* get(std::string_view text, float px, float wrapEm, Align align);
+    void endFrame() { ++frame_; }
+
+  private:
+    struct Variant {
+        Rendered rendered;
+        float wrapEm = 0;
+        Align align = Align::Left;
+        std::uint64_t lastUsed = 0;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    Variant render(const std::string& text, float px, float wrapEm, Align align);
+    TTF_Font* font(int px);
+    void evictOldest();
+
+    SDL_Renderer* renderer_;
+    std::string fontPath_;
+    bool ttfReady_ = false;
+    bool fontFailed_ = false;
+    std::unordered_map<std::string, std::vector<Variant>, TextHash, std::equal_to<>> texts_;
+    std::size_t count_ = 0;
+    std::vector<std::pair<int, TTF_Font*>> fonts_;  // by pixel size, oldest first
+    std::uint64_t frame_ = 1;
+};
+
+}  // namespace frock::render

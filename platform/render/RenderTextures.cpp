@@ -1,0 +1,104 @@
+#include "platform/render/RenderTextures.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace frock::render {
+
+namespace {
+// Generous for a 3:2 game drawn full screen, small next to what a phone has.
+constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
+constexpr std::size_t kMaxTextures = 1024;
+}  // namespace
+
+TextureCache::~TextureCache() {
+    for (auto& [id, list] : entries_)
+        for (Entry& e : list)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+SDL_Texture* TextureCache::get(const Picture& picture, float w, float h) {
+    PictureData* data = dataOf(picture);
+    if (!data) return nullptr;
+    const RasterSize want = rasterSizeFor(*data, w, h);
+    if (want.empty()) return nullptr;
+    if (auto it = entries_.find(data->id); it != entries_.end())
+        for (Entry& e : it->second)
+            if (closeEnough(e.size, want)) {
+                e.lastUsed = frame_;
+                return e.texture;
+            }
+    return upload(*data, picture, want);
+}
+
+SDL_Texture* TextureCache::upload(PictureData& data, const Picture& picture, RasterSize size) {
+    SurfacePtr surface = takeAhead(data, size);
+    if (!surface) surface = rasterise(data, size);
+    SDL_Texture* texture =
+        surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+        std::fprintf(stderr, "cannot draw the picture %s (%s) at %d x %d pixels: %s\n",
+                     picture.name.c_str(), picture.path.c_str(), size.w, size.h, SDL_GetError());
+    }
+    Entry e;
+    e.size = surface ? RasterSize{surface->w, surface->h} : size;
+    e.texture = texture;
+    e.lastUsed = frame_;
+    e.owner = picture.data;
+    add(data.id, std::move(e));
+    return texture;
+}
+
+void TextureCache::add(std::uint64_t id, Entry entry) {
+    dropDead();
+    const std::size_t need = entry.bytes();
+    evictTo(need < kMaxBytes ? kMaxBytes - need : 0, kMaxTextures - 1);
+    bytes_ += need;
+    ++count_;
+    entries_[id].push_back(std::move(entry));
+}
+
+// Textures of pictures nobody holds any more can never be drawn again.
+void TextureCache::dropDead() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto& list = it->second;
+        for (auto e = list.begin(); e != list.end();) {
+            if (!e->owner.expired()) {
+                ++e;
+                continue;
+            }
+            if (e->texture) SDL_DestroyTexture(e->texture);
+            bytes_ -= e->bytes();
+            --count_;
+            e = list.erase(e);
+        }
+        it = list.empty() ? entries_.erase(it) : std::next(it);
+    }
+}
+
+// Drops the least recently drawn textures, never one drawn this frame.
+void TextureCache::evictTo(std::size_t bytes, std::size_t count) {
+    while (bytes_ > bytes || count_ > count) {
+        std::vector<Entry>* oldestList = nullptr;
+        std::size_t oldest = 0;
+        std::uint64_t oldestFrame = std::numeric_limits<std::uint64_t>::max();
+        for (auto& [id, list] : entries_)
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (list[i].lastUsed < frame_ && list[i].lastUsed < oldestFrame) {
+                    oldestList = &list;
+                    oldest = i;
+                    oldestFrame = list[i].lastUsed;
+                }
+        if (!oldestList) return;
+        Entry& e = (*oldestList)[oldest];
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        bytes_ -= e.bytes();
+        --count_;
+        oldestList->erase(oldestList->begin() + static_cast<std::ptrdiff_t>(oldest));
+    }
+}
+
+}  // namespace frock::render

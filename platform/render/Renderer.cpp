@@ -1,0 +1,285 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/render/RendererImpl.h"
+
+namespace frock {
+
+SDL_Rect fitGameView(int w, int h) {
+    int vw = w, vh = w * 2 / 3;
+    if (vh > h) {
+        vh = h;
+        vw = std::min(w, h * 3 / 2);
+    }
+    return {(w - vw) / 2, (h - vh) / 2, std::max(1, vw), std::max(1, vh)};
+}
+
+Renderer::Impl::~Impl() {
+    // Textures go before the renderer that owns them.
+    texts.reset();
+    textures.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (target) SDL_FreeSurface(target);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::Impl::start() {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    textures = std::make_unique<render::TextureCache>(renderer);
+    texts = std::make_unique<render::TextCache>(renderer, FROCK_FONT_PATH);
+    painter.emplace(renderer);
+    layout();
+}
+
+void Renderer::Impl::layout() {
+    int w = 0, h = 0;
+    // A minimised window has no size; the view it had stays.
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    view = fitGameView(w, h);
+}
+
+// Window coordinates are in points, which a high-density display draws with
+// more than one pixel each.
+Vec2 Renderer::Impl::screenPoint(float windowX, float windowY) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    const float px = windowX * (ww > 0 ? static_cast<float>(ow) / ww : 1.0f);
+    const float py = windowY * (wh > 0 ? static_cast<float>(oh) / wh : 1.0f);
+    return {px - static_cast<float>(view.x), static_cast<float>(view.h) - (py - view.y)};
+}
+
+void Renderer::Impl::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::fprintf(stderr, "cannot switch full screen: %s\n", SDL_GetError());
+    layout();
+}
+
+void Renderer::Impl::follow(Input& input, Input::Kind kind, Vec2 point, bool down) {
+    input.push(kind, point);
+    input.setPointer(point, down);
+    lastPoint = point;
+}
+
+// A press the window will never see the end of (focus went elsewhere) ends
+// now, so nothing stays held.
+void Renderer::Impl::dropFinger(Input& input) {
+    if (mouseDown || finger) follow(input, Input::Kind::Release, lastPoint, false);
+    mouseDown = false;
+    finger.reset();
+    backDown = false;
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int width, int height) {
+    auto impl = std::make_unique<Impl>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    impl->videoStarted = true;
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) {
+        std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer =
+        SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // No graphics driver: drawing in software still shows the game.
+    if (!impl->renderer)
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        std::fprintf(stderr, "no renderer for the window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    impl->start();
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (impl->target) impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
+    if (!impl->renderer) {
+        std::fprintf(stderr, "no off-screen renderer of %d x %d: %s\n", width, height,
+                     SDL_GetError());
+        return nullptr;
+    }
+    impl->start();
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+int Renderer::viewWidth() const {
+    return impl_->view.w;
+}
+int Renderer::viewHeight() const {
+    return impl_->view.h;
+}
+
+namespace {
+bool isBackKey(SDL_Keycode k) {
+    return k == SDLK_ESCAPE || k == SDLK_AC_BACK;
+}
+bool isEnter(SDL_Keycode k) {
+    return k == SDLK_RETURN || k == SDLK_KP_ENTER;
+}
+}  // namespace
+
+WindowEvents Renderer::pollEvents(Input& input) {
+    WindowEvents out;
+    Impl& m = *impl_;
+    if (!m.window) return out;
+    m.layout();
+    // A tap of the back key shorter than a frame still counts for that frame.
+    bool backTapped = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.layout();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.dropFinger(input);
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (isBackKey(k)) {
+                    m.backDown = true;
+                    backTapped = true;
+                } else if (!e.key.repeat &&
+                           (k == SDLK_F11 || (isEnter(k) && (e.key.keysym.mod & KMOD_ALT)))) {
+                    m.toggleFullscreen();
+                }
+                break;
+            }
+            case SDL_KEYUP:
+                if (isBackKey(e.key.keysym.sym)) m.backDown = false;
+                break;
+            // SDL also reports each touch as a mouse; the finger events below
+            // already carry it.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    m.finger)
+                    break;
+                m.mouseDown = true;
+                m.follow(input, Input::Kind::Press,
+                         m.screenPoint(e.button.x + 0.5f, e.button.y + 0.5f), true);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || m.finger) break;
+                m.follow(input, Input::Kind::Move,
+                         m.screenPoint(e.motion.x + 0.5f, e.motion.y + 0.5f), m.mouseDown);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    !m.mouseDown)
+                    break;
+                m.mouseDown = false;
+                m.follow(input, Input::Kind::Release,
+                         m.screenPoint(e.button.x + 0.5f, e.button.y + 0.5f), false);
+                break;
+            // One finger: the first one down is followed until it lifts.
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(m.window, &ww, &wh);
+                const Vec2 p = m.screenPoint(e.tfinger.x * static_cast<float>(ww),
+                                             e.tfinger.y * static_cast<float>(wh));
+                if (e.type == SDL_FINGERDOWN) {
+                    if (m.finger || m.mouseDown) break;
+                    m.finger = e.tfinger.fingerId;
+                    m.follow(input, Input::Kind::Press, p, true);
+                } else if (m.finger == e.tfinger.fingerId) {
+                    const bool lifted = e.type == SDL_FINGERUP;
+                    if (lifted) m.finger.reset();
+                    m.follow(input, lifted ? Input::Kind::Release : Input::Kind::Move, p, !lifted);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    out.backHeld = m.backDown || backTapped;
+    return out;
+}
+
+void Renderer::setCursorVisible(bool visible) {
+    Impl& m = *impl_;
+    if (!m.window || visible == m.cursorVisible) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    m.cursorVisible = visible;
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(impl_->renderer);
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file) {
+    Impl& m = *impl_;
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, m.view.w, m.view.h, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = shot != nullptr;
+    if (ok) {
+        // The rectangle to read is in the whole output's pixels.
+        SDL_Rect current;
+        SDL_RenderGetViewport(m.renderer, &current);
+        SDL_RenderSetViewport(m.renderer, nullptr);
+        ok = SDL_RenderReadPixels(m.renderer, &m.view, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                  shot->pitch) == 0;
+        SDL_RenderSetViewport(m.renderer, &current);
+    }
+    if (ok) ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+    if (!ok)
+        std::fprintf(stderr, "cannot save the screenshot %s: %s\n", file.string().c_str(),
+                     SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+void Renderer::drawPicture(const PictureRef& picture, float x, float y, float w, float h,
+                           Colour tint) {
+    const render::Frame frame = render::Frame::turned({x + w / 2, y + h / 2}, 0, 1, 1);
+    impl_->drawPicture(picture, frame, w, h, FillMethod::None, 1, tint);
+}
+
+void Renderer::fillRect(float x, float y, float w, float h, Colour colour) {
+    Impl& m = *impl_;
+    if (colour.a <= 0) return;
+    // Panels get soft corners; a corner against the edge of the view stays
+    // square, so a backdrop over the whole view covers it all.
+    const float r = std::min(10.0f, std::min(w, h) * 0.15f);
+    const float right = static_cast<float>(m.view.w), bottom = static_cast<float>(m.view.h);
+    const bool left = x <= 0, top = y <= 0, atRight = x + w >= right, atBottom = y + h >= bottom;
+    const float radii[4] = {left || top ? 0 : r, atRight || top ? 0 : r,
+                            atRight || atBottom ? 0 : r, left || atBottom ? 0 : r};
+    m.painter->roundedRect({x, y, w, h}, radii, render::toSdl(colour));
+}
+
+void Renderer::drawText(const std::string& text, float x, float y, float height, Colour colour) {
+    Impl& m = *impl_;
+    if (colour.a <= 0) return;
+    const render::TextCache::Rendered* r = m.texts->get(text, height, 0, Align::Left);
+    if (!r) return;
+    const float k = height / r->px;
+    // Local y runs up: the text hangs below its top-left corner.
+    const render::Box box{0, -static_cast<float>(r->h) * k, static_cast<float>(r->w) * k, 0};
+    m.painter->quad(r->texture, render::Frame::turned({x, y}, 0, 1, 1), box, box,
+                    render::toSdl(colour));
+}
+
+}  // namespace frock

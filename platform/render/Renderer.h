@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Camera.h"
+#include "platform/render/Gui.h"
+#include "platform/engine/Input.h"
+#include "platform/scene/Picture.h"
+
+namespace frock {
+
+class World;
+
+// What the window reports back each frame.
+struct WindowEvents {
+    bool quit = false;
+    bool backHeld = false;
+};
+
+// Draws the world and the interface with SDL's renderer: into a resizable
+// window that letterboxes the 3:2 game view, or into an off-screen surface
+// with the software renderer (headless screenshots).
+class Renderer {
+  public:
+    static std::unique_ptr<Renderer> createWindow(const std::string& title, int width, int height);
+    static std::unique_ptr<Renderer> createOffscreen(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Size of the 3:2 game view in pixels (the camera's screen).
+    int viewWidth() const;
+    int viewHeight() const;
+
+    // Reads window events: pointer (as game-view screen points, y up) into
+    // `input`, the back key, resize, fullscreen toggle (F11 / Alt+Enter).
+    WindowEvents pollEvents(Input& input);
+    void setCursorVisible(bool visible);
+
+    // Draws one frame: background, sprites and particles by order, canvas
+    // widgets, then the immediate-mode commands (lower depth in front),
+    // then `overlay` (the advertising service's own drawing).
+    void draw(World& world, const Camera& camera, const Gui& gui,
+              const std::function<void(Renderer&)>& overlay = {});
+    void present();
+    // The game view as the last draw left it; call it before present.
+    bool saveScreenshot(const std::filesystem::path& file);
+
+    // For overlays: a picture over a rectangle of the game view, top-left
+    // origin, in pixels; and a filled rounded-ish rectangle.
+    void drawPicture(const PictureRef& picture, float x, float y, float w, float h, Colour tint);
+    void fillRect(float x, float y, float w, float h, Colour colour);
+    void drawText(const std::string& text, float x, float y, float height, Colour colour);
+
+  private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Reads a picture file's natural size and prepares it for drawing; safe
+// from a worker thread. Null with `error` set if the file is missing or
+// not a picture.
+PictureRef loadPicture(const std::filesystem::path& file, const std::string& name,
+                       std::string* error);
+
+// Rasterises a picture for drawing over about width x height pixels ahead
+// of time, on a worker thread, so the main thread only uploads it the first
+// time it is drawn near that size.
+void prerasterise(const PictureRef& picture, int width, int height);
+
+}  // namespace frock

@@ -1,0 +1,205 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/Object.h"
+#include "platform/render/RendererImpl.h"
+#include "platform/scene/World.h"
+
+namespace frock {
+
+namespace {
+
+constexpr SDL_Color kBars{38, 30, 44, 255};  // a soft dark plum around the 3:2 view
+constexpr float kSquashed = 0.9f;            // a button under the finger
+// The last part of a particle's life in which it fades and shrinks.
+constexpr float kParticleFade = 0.35f;
+
+// A button that cannot be pressed looks it.
+Colour greyedOut(Colour c) {
+    const auto times = [](int v, float k) { return static_cast<int>(std::lround(v * k)); };
+    return {times(c.r, 0.55f), times(c.g, 0.55f), times(c.b, 0.55f), times(c.a, 0.7f)};
+}
+
+}  // namespace
+
+void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
+                    const std::function<void(Renderer&)>& overlay) {
+    Impl& m = *impl_;
+    m.layout();
+    SDL_RenderSetViewport(m.renderer, nullptr);
+    SDL_RenderSetClipRect(m.renderer, nullptr);
+    SDL_SetRenderDrawColor(m.renderer, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(m.renderer);
+    SDL_RenderSetViewport(m.renderer, &m.view);
+    const SDL_Rect inside{0, 0, m.view.w, m.view.h};
+    SDL_RenderSetClipRect(m.renderer, &inside);
+    const SDL_Color bg = render::toSdl(camera.background);
+    SDL_SetRenderDrawColor(m.renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(m.renderer, nullptr);
+
+    m.camera = camera;
+    m.camera.setScreen(m.view.w, m.view.h);
+
+    using Kind = Impl::Item::Kind;
+    m.worldItems.clear();
+    m.widgetItems.clear();
+    std::uint32_t sequence = 0;
+    world.forEach([&](Object& o) {
+        if (!o.active()) return;
+        const bool inCanvas = o.inCanvas();
+        auto& items = inCanvas ? m.widgetItems : m.worldItems;
+        if (!inCanvas && o.sprite) items.push_back({o.sprite->order, sequence++, &o, Kind::Sprite});
+        // An image outside any canvas lies in the world among the sprites
+        // (a cloth sheet that unrolls under the tools).
+        if (o.image) items.push_back({o.image->order, sequence++, &o, Kind::Image});
+        if (inCanvas && o.text) items.push_back({o.text->order, sequence++, &o, Kind::Text});
+        if (o.particles && !o.particles->live.empty())
+            items.push_back({o.particles->order, sequence++, &o, Kind::Particles});
+    });
+    const auto drawnBefore = [](const Impl::Item& a, const Impl::Item& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    };
+    std::sort(m.worldItems.begin(), m.worldItems.end(), drawnBefore);
+    std::sort(m.widgetItems.begin(), m.widgetItems.end(), drawnBefore);
+    for (const Impl::Item& item : m.worldItems) m.drawWorld(item);
+    for (const Impl::Item& item : m.widgetItems) m.drawWidget(item);
+    m.drawGui(gui);
+    if (overlay) overlay(*this);
+    m.textures->endFrame();
+    m.texts->endFrame();
+}
+
+void Renderer::Impl::drawWorld(const Item& item) {
+    const Object& o = *item.object;
+    if (item.kind == Item::Kind::Particles) {
+        drawParticles(o, false);
+        return;
+    }
+    const Vec2 at = camera.worldToScreen(o.position());
+    const float ppu = camera.pixelsPerUnit();
+    const Vec2 scale = o.scale();
+    const render::Frame frame = render::Frame::turned({at.x, static_cast<float>(view.h) - at.y},
+                                                      o.rotation(), scale.x * ppu, scale.y * ppu);
+    if (item.kind == Item::Kind::Image) {
+        const Image& im = *o.image;
+        drawPicture(im.picture, frame, im.size.x, im.size.y, im.method, im.fill(), im.colour);
+        return;
+    }
+    const Sprite& s = *o.sprite;
+    drawPicture(s.picture, frame, s.size.x, s.size.y, FillMethod::None, 1, s.colour);
+}
+
+void Renderer::Impl::drawWidget(const Item& item) {
+    const Object& o = *item.object;
+    if (item.kind == Item::Kind::Particles) {
+        drawParticles(o, true);
+        return;
+    }
+    // A pressed button shrinks about its centre and a button that cannot be
+    // pressed is greyed, with everything laid out on it.
+    Vec2 at = o.position().xy();
+    float squash = 1;
+    bool greyed = false;
+    for (const Object* a = &o; a; a = a->parent()) {
+        if (!a->button) continue;
+        if (a->button->squash > 0) {
+            const Vec2 centre = a->position().xy();
+            at = centre + (at - centre) * kSquashed;
+            squash *= kSquashed;
+        }
+        if (!a->button->interactable) greyed = true;
+    }
+    const float scaleFactor = o.canvasAbove()->scaleFactor;
+    const Vec2 screen = camera.canvasToScreen(at, scaleFactor);
+    const SDL_FPoint origin{screen.x, static_cast<float>(view.h) - screen.y};
+    const float ppu = camera.canvasPixelsPerUnit(scaleFactor) * squash;
+    const Vec2 scale = o.scale();
+
+    if (item.kind == Item::Kind::Image) {
+        const Image& im = *o.image;
+        const render::Frame frame =
+            render::Frame::turned(origin, o.rotation(), scale.x * ppu, scale.y * ppu);
+        drawPicture(im.picture, frame, im.size.x, im.size.y, im.method, im.fill(),
+                    greyed ? greyedOut(im.colour) : im.colour);
+        return;
+    }
+    const Text& t = *o.text;
+    const Colour colour = greyed ? greyedOut(t.colour) : t.colour;
+    if (colour.a <= 0 || t.size <= 0) return;
+    // Words read the right way round even on a mirrored object.
+    const float kx = std::fabs(scale.x) * ppu, ky = std::fabs(scale.y) * ppu;
+    const float wrapEm = t.box.x > 0 ? t.box.x / t.size : 0;
+    const render::TextCache::Rendered* r = texts->get(t.text, t.size * ky, wrapEm, t.align);
+    if (!r) return;
+    const float unit = t.size / r->px;  // canvas units a rendered pixel
+    const float w = static_cast<float>(r->w) * unit, h = static_cast<float>(r->h) * unit;
+    float x0 = -w / 2;
+    if (t.align == Align::Left) x0 = -t.box.x / 2;
+    if (t.align == Align::Right) x0 = t.box.x / 2 - w;
+    const render::Box box{x0, -h / 2, x0 + w, h / 2};
+    painter->quad(r->texture, render::Frame::turned(origin, o.rotation(), kx, ky), box, box,
+                  render::toSdl(colour));
+}
+
+// Particles keep their own positions: world units, or canvas units for an
+// effect laid out in a canvas.
+void Renderer::Impl::drawParticles(const Object& o, bool inCanvas) {
+    const ParticleEffect& fx = *o.particles;
+    if (!fx.picture || fx.colour.a <= 0 || fx.size <= 0) return;
+    const float scaleFactor = inCanvas ? o.canvasAbove()->scaleFactor : 1;
+    const float ppu = inCanvas ? camera.canvasPixelsPerUnit(scaleFactor) : camera.pixelsPerUnit();
+    const Vec2 natural = fx.picture->naturalSize;
+    const float longest = std::max(natural.x, natural.y);
+    const float w = longest > 0 ? fx.size * natural.x / longest : fx.size;
+    const float h = longest > 0 ? fx.size * natural.y / longest : fx.size;
+    // One raster at full size serves the whole burst as it shrinks.
+    SDL_Texture* texture = textures->get(*fx.picture, w * ppu, h * ppu);
+    if (!texture) return;
+    for (const Particle& p : fx.live) {
+        const float t = p.life > 0 ? p.age / p.life : 1;
+        const float fade = std::clamp((1 - t) / kParticleFade, 0.0f, 1.0f);
+        if (fade <= 0) continue;
+        Colour c = fx.colour;
+        c.a = static_cast<int>(std::lround(static_cast<float>(c.a) * fade));
+        const Vec2 at = inCanvas ? camera.canvasToScreen(p.position, scaleFactor)
+                                 : camera.worldToScreen({p.position.x, p.position.y, 0});
+        const float k = ppu * (0.5f + 0.5f * fade);
+        const render::Frame frame =
+            render::Frame::turned({at.x, static_cast<float>(view.h) - at.y}, p.angle, k, k);
+        painter->picture(texture, frame, w, h, FillMethod::None, 1, render::toSdl(c));
+    }
+}
+
+// Lower depth is in front, so the deepest goes first; equal depths keep the
+// order they were asked in.
+void Renderer::Impl::drawGui(const Gui& gui) {
+    const auto& commands = gui.commands();
+    guiOrder.clear();
+    for (std::size_t i = 0; i < commands.size(); ++i) guiOrder.push_back(i);
+    std::sort(guiOrder.begin(), guiOrder.end(), [&](std::size_t a, std::size_t b) {
+        return commands[a].depth != commands[b].depth ? commands[a].depth > commands[b].depth
+                                                      : a < b;
+    });
+    // The interface thinks in the camera's screen, which the engine keeps to
+    // this view; should they ever differ, it still lands where it was meant.
+    const float gx = gui.screenWidth() > 0 ? static_cast<float>(view.w) / gui.screenWidth() : 1;
+    const float gy = gui.screenHeight() > 0 ? static_cast<float>(view.h) / gui.screenHeight() : 1;
+    for (std::size_t i : guiOrder) {
+        const Gui::Command& c = commands[i];
+        const render::Frame frame =
+            render::Frame::turned({(c.x + c.w / 2) * gx, (c.y + c.h / 2) * gy}, 0, gx, gy);
+        drawPicture(c.picture, frame, c.w, c.h, FillMethod::None, 1, c.tint);
+    }
+}
+
+void Renderer::Impl::drawPicture(const PictureRef& picture, const render::Frame& frame, float w,
+                                 float h, FillMethod method, float fill, Colour colour) {
+    if (!picture || colour.a <= 0) return;
+    if (method != FillMethod::None && fill <= 0) return;
+    SDL_Texture* texture =
+        textures->get(*picture, w * frame.pixelsPerUnitX(), h * frame.pixelsPerUnitY());
+    if (!texture) return;
+    painter->picture(texture, frame, w, h, method, fill, render::toSdl(colour));
+}
+
+}  // namespace frock

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/render/RenderGeometry.h"
+#include "platform/render/RenderText.h"
+#include "platform/render/RenderTextures.h"
+#include "platform/render/Renderer.h"
+
+namespace frock {
+
+class Object;
+
+// The 3:2 game view inside an output of w x h pixels: as large as fits,
+// centred, with bars on the sides that are left over.
+SDL_Rect fitGameView(int w, int h);
+
+struct Renderer::Impl {
+    // One thing to draw, in the order of `order`, then of the scene.
+    struct Item {
+        enum class Kind : std::uint8_t { Sprite, Particles, Image, Text };
+        int order;
+        std::uint32_t sequence;
+        Object* object;
+        Kind kind;
+    };
+
+    Impl() = default;
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // Builds what every renderer needs once SDL's renderer is there.
+    void start();
+    // Follows the output's size (a resized window) to the game view.
+    void layout();
+    Vec2 screenPoint(float windowX, float windowY) const;
+    void toggleFullscreen();
+    void follow(Input& input, Input::Kind kind, Vec2 point, bool down);
+    void dropFinger(Input& input);
+
+    void drawWorld(const Item& item);
+    void drawWidget(const Item& item);
+    void drawGui(const Gui& gui);
+    void drawParticles(const Object& o, bool inCanvas);
+    void drawPicture(const PictureRef& picture, const render::Frame& frame, float w, float h,
+                     FillMethod method, float fill, Colour colour);
+
+    SDL_Window* window = nullptr;
+    SDL_Surface* target = nullptr;  // off-screen only
+    SDL_Renderer* renderer = nullptr;
+    bool videoStarted = false;
+    SDL_Rect view{0, 0, 1, 1};
+    std::unique_ptr<render::TextureCache> textures;
+    std::unique_ptr<render::TextCache> texts;
+    std::optional<render::Painter> painter;
+
+    // The frame being drawn, its camera sized to the view.
+    Camera camera;
+    std::vector<Item> worldItems, widgetItems;
+    std::vector<std::size_t> guiOrder;
+
+    // The finger: the mouse, or the first finger on a touch screen.
+    bool mouseDown = false;
+    std::optional<SDL_FingerID> finger;
+    Vec2 lastPoint;
+    bool backDown = false;
+    bool cursorVisible = true;
+};
+
+}  // namespace frock

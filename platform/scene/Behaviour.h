@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace frock {
+
+struct BehaviourType;
+class Engine;
+
+// What a contact notice tells about the other side.
+struct Contact {
+    ObjectRef other;
+    std::string name;
+    std::string tag;
+};
+
+// A piece of game logic on an object. The engine calls the hooks in a fixed
+// order each frame; see Engine.h.
+class Behaviour {
+  public:
+    virtual ~Behaviour();
+    Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    // Public fields, named for the scene file and the driver.
+    virtual void bind(Fields&) {}
+    // When the behaviour is made (after its fields are filled).
+    virtual void awake() {}
+    // Before its first frame.
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onPress() {}
+    virtual void onDrag() {}
+    virtual void onRelease() {}
+    virtual void onContactBegin(const Contact&) {}
+    virtual void onContactEnd(const Contact&) {}
+    // Each time the interface is drawn (possibly several times a frame).
+    virtual void onGui() {}
+
+    Object& object() const { return *object_; }
+    Engine& engine() const;
+    const BehaviourType& type() const { return *type_; }
+    const std::string& className() const;
+
+    // Starts the Timed routine registered under that name; runs it at once up
+    // to its first wait. An unknown name is logged and ignored.
+    void startRoutine(std::string_view name);
+
+    bool detached() const { return detached_; }
+    bool started() const { return started_; }
+
+  private:
+    friend class Object;
+    friend class World;
+    friend class Engine;
+    friend struct BehaviourType;
+    Object* object_ = nullptr;
+    const BehaviourType* type_ = nullptr;
+    bool started_ = false;
+    bool detached_ = false;
+    bool installed_ = false;  // part of a running scene
+};
+
+template <class B>
+B* Object::get() const {
+    for (auto it = behaviours_.rbegin(); it != behaviours_.rend(); ++it)
+        if (auto* b = dynamic_cast<B*>(it->get()); b && !b->detached()) return b;
+    return nullptr;
+}
+
+template <class B>
+bool Object::detach() {
+    B* b = get<B>();
+    return b ? detach(b->className()) : false;
+}
+
+// A handle to one behaviour: empty once the behaviour or its object is gone.
+template <class B>
+class BehaviourRef {
+  public:
+    BehaviourRef() = default;
+    BehaviourRef(B* b) : obj_(b ? &b->object() : nullptr), ptr_(b) {}  // NOLINT
+    B* get() const {
+        Object* o = obj_.get();
+        return (o && o->holds(ptr_) && !ptr_->detached()) ? ptr_ : nullptr;
+    }
+    B* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+  private:
+    ObjectRef obj_;
+    B* ptr_ = nullptr;
+};
+
+}  // namespace frock

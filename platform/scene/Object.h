@@ -1,0 +1,209 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Components.h"
+#include "platform/engine/Math.h"
+#include "platform/scene/ObjectRef.h"
+
+namespace frock {
+
+class Behaviour;
+class Object;
+class World;
+
+// A handle to one component of an object.
+template <class T>
+class CompRef {
+  public:
+    CompRef() = default;
+    CompRef(ObjectRef o) : obj_(std::move(o)) {}  // NOLINT
+    T* get() const;
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    Object* object() const { return obj_.get(); }
+
+  private:
+    ObjectRef obj_;
+};
+
+using SpriteRef = CompRef<Sprite>;
+using ImageRef = CompRef<Image>;
+using TextRef = CompRef<Text>;
+using ButtonRef = CompRef<Button>;
+using SoundRef = CompRef<SoundSource>;
+using EffectRef = CompRef<ParticleEffect>;
+using AnimatorRef = CompRef<Animator>;
+using CanvasRef = CompRef<Canvas>;
+
+class Object : public std::enable_shared_from_this<Object> {
+  public:
+    Object(World& world, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+
+    // Shown or hidden. A hidden object, or one under a hidden parent, is not
+    // drawn, not found by name, takes no press or contact and its behaviours
+    // get no per-frame calls.
+    bool activeSelf() const { return active_; }
+    bool active() const;
+    void setActive(bool on) { active_ = on; }
+
+    // Gone for the rest of the scene; handles read empty at once, the memory
+    // goes at the end of the frame.
+    void remove();
+    bool removed() const { return removed_; }
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    void setParent(Object* parent, bool keepWorldPosition = true);
+
+    // Transform: position, a rotation about the view axis in degrees, a mirror
+    // (a half turn about the vertical axis) and a scale.
+    Vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    float localRotation() const { return localRot_; }
+    void setLocalRotation(float deg) { localRot_ = deg; }
+    bool localMirrored() const { return mirrored_; }
+    void setMirrored(bool m) { mirrored_ = m; }
+    void turnAboutVertical() { mirrored_ = !mirrored_; }
+    Vec2 localScale() const { return scale_; }
+    void setLocalScale(Vec2 s) { scale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    float rotation() const;  // world, degrees in (-180, 180]
+    void setRotation(float worldDegrees);
+    bool mirrored() const;
+    Vec2 scale() const;  // world, signed by mirrors
+    Vec2 toWorld(Vec2 local) const;
+    Vec2 toLocal(Vec2 world) const;
+
+    // True for objects laid out in a canvas (screen space).
+    bool inCanvas() const;
+    Canvas* canvasAbove() const;
+
+    // Components. Each object has at most one of each kind but colliders.
+    std::unique_ptr<Sprite> sprite;
+    std::unique_ptr<Image> image;
+    std::unique_ptr<Text> text;
+    std::unique_ptr<Button> button;
+    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<SoundSource> sound;
+    std::unique_ptr<ParticleEffect> particles;
+    std::unique_ptr<Animator> animator;
+    std::unique_ptr<PickBox> pick;
+    std::unique_ptr<Body> body;
+    std::vector<std::unique_ptr<Collider>> colliders;
+    Collider* addCollider(Collider c);
+    void removeCollider(Collider* c);
+    Collider* collider() const { return colliders.empty() ? nullptr : colliders.front().get(); }
+
+    template <class T>
+    T* component();
+
+    // Behaviours, in the order they were attached.
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    Behaviour* attach(std::unique_ptr<Behaviour> b);
+    template <class B>
+    B* attach() {
+        return static_cast<B*>(attach(std::make_unique<B>()));
+    }
+    // Removes the behaviour of that class attached last; false if none.
+    bool detach(std::string_view className);
+    template <class B>
+    bool detach();
+    Behaviour* find(std::string_view className) const;
+    template <class B>
+    B* get() const;
+    bool holds(const Behaviour* b) const;
+    // Adds a behaviour built with its scene, before the scene is running.
+    void adoptBehaviour(std::unique_ptr<Behaviour> b);
+
+    // Scene the object belongs to; persistent objects outlive scene changes.
+    bool persistent() const { return persistent_; }
+    void keepAcrossScenes();
+
+    std::uint64_t serial() const { return serial_; }
+
+  private:
+    friend class World;
+    friend class Engine;
+    void detachFromParent();
+    // Frees behaviours detached during the frame.
+    void sweepDetached();
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool removed_ = false;
+    bool persistent_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Vec3 localPos_;
+    float localRot_ = 0;
+    bool mirrored_ = false;
+    Vec2 scale_{1, 1};
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    std::uint64_t serial_ = 0;
+};
+
+template <>
+inline Sprite* Object::component<Sprite>() {
+    return sprite.get();
+}
+template <>
+inline Image* Object::component<Image>() {
+    return image.get();
+}
+template <>
+inline Text* Object::component<Text>() {
+    return text.get();
+}
+template <>
+inline Button* Object::component<Button>() {
+    return button.get();
+}
+template <>
+inline Canvas* Object::component<Canvas>() {
+    return canvas.get();
+}
+template <>
+inline SoundSource* Object::component<SoundSource>() {
+    return sound.get();
+}
+template <>
+inline ParticleEffect* Object::component<ParticleEffect>() {
+    return particles.get();
+}
+template <>
+inline Animator* Object::component<Animator>() {
+    return animator.get();
+}
+template <>
+inline Collider* Object::component<Collider>() {
+    return collider();
+}
+template <>
+inline Body* Object::component<Body>() {
+    return body.get();
+}
+
+template <class T>
+T* CompRef<T>::get() const {
+    Object* o = obj_.get();
+    return o ? o->template component<T>() : nullptr;
+}
+
+}  // namespace frock

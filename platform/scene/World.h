@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Object.h"
+
+namespace frock {
+
+class Engine;
+
+// The objects of the scene on screen, plus those kept across scene changes.
+class World {
+  public:
+    explicit World(Engine* engine = nullptr) : engine_(engine) {}
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    bool hasEngine() const { return engine_ != nullptr; }
+
+    // A new object at the end of the scene, shown, at the origin.
+    Object& create(std::string name);
+    // Adopts objects made elsewhere (a loaded scene) in their order.
+    void adopt(std::vector<std::shared_ptr<Object>> objects);
+
+    // The first shown object with that name: the scene in its order, then
+    // the objects kept across scenes.
+    Object* find(std::string_view name) const;
+    // All objects with the tag in scene order; hidden ones only when asked.
+    std::vector<Object*> withTag(std::string_view tag, bool includeHidden = false) const;
+    // Scene objects (file order, then made at run time), then kept ones.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& o : objects_)
+            if (!o->removed()) f(*o);
+        for (const auto& o : persistent_)
+            if (!o->removed()) f(*o);
+    }
+
+    // Drops removed objects; their handles already read empty.
+    void flushRemovals();
+    // Ends the scene: every object not kept across scenes goes.
+    void clearScene();
+    void keep(Object& o);
+    // Ends everything, kept objects too (the engine is going away).
+    void clearAll();
+    // Told of each object just before it is destroyed.
+    void setOnDestroy(std::function<void(Object&)> f) { onDestroy_ = std::move(f); }
+
+    std::uint64_t nextSerial() { return ++serial_; }
+
+  private:
+    void moveToKept(Object& o);
+
+    Engine* engine_;
+    std::vector<std::shared_ptr<Object>> objects_;
+    std::vector<std::shared_ptr<Object>> persistent_;
+    std::uint64_t serial_ = 0;
+    bool anyRemoved_ = false;
+    std::function<void(Object&)> onDestroy_;
+    friend class Object;
+};
+
+}  // namespace frock

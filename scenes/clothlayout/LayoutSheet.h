@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+// The cloth layout: choose a cloth (its roll rolls across the table and
+// lays out the sheet), measure with the tape, trace the line with the
+// rubber, cut along it, see the cut piece, go on to the machine repair.
+class LayoutSheet : public frock::Behaviour {
+  public:
+    // The chosen cloth, 0 to 4, for every later scene; set on leaving.
+    static int value;
+    // The last cut marker is cut; the next frame shows the result.
+    static bool scissorcut;
+
+    frock::ObjectRef go;    // the object last looked up by name
+    frock::SpriteRef sr;    // and its sprite
+    frock::ObjectRef tape;  // the tape roll
+    frock::ObjectRef rubber;
+    frock::ObjectRef line;  // the line to trace, hidden until the rubber comes out
+    frock::ImageRef tapeLine;
+    int k = 0;  // the cloth whose sheet is laid out
+    std::vector<frock::PictureRef> arrayOfRollTextures;
+    std::vector<frock::ObjectRef> gob;  // the sheets, revealed by their fill
+    std::vector<frock::ButtonRef> clothButton;
+    std::vector<frock::ButtonRef> deviceButton;  // tape, rubber, scissors
+    frock::ButtonRef bnext;
+    frock::ObjectRef scissor;
+    std::vector<frock::PictureRef> cutPiece;
+    frock::EffectRef ps;
+    frock::SoundRef adsu, adio;
+    float limit = 0;  // the tape roll must pass left of this x
+    frock::SoundRef aud;
+
+    void bind(frock::Fields& f) override;
+    void start() override;
+    void update() override;
+
+    void sheetlayout(int i);
+    void displayTape();
+    void displayRubber();
+    void ScissorAction();
+    void NextScene() { startRoutine("NextLevel"); }
+    void DisplayCutPiece(int num);
+
+    bool rolling() const { return done; }
+    bool tapeReached() const { return reached; }
+    static const frock::Registered registration;
+
+  private:
+    frock::Routine NextLevel();
+    void finishCut();
+
+    bool done = false;
+    bool cut = false;
+    bool reached = false;
+};

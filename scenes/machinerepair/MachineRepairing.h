@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+// The machine repair: four nuts off with the wrench, the lid away, the crack
+// soldered, a new gear in, the machine switched on (the lid comes back),
+// the four nuts on again, then on to the dot-joining game.
+class MachineRepairing : public frock::Behaviour {
+  public:
+    // The way the wrench may turn: clockwise while the nuts come off.
+    static bool clockwise;
+    // The wrench has been put on a nut since the machine last started.
+    static bool wdrag;
+    // Repairs done: the crack and the gear; the machine starts only at 2.
+    static int fix;
+
+    std::vector<frock::ObjectRef> coverNuts;      // index = nut number
+    std::vector<frock::ObjectRef> light;          // the lamps
+    std::vector<frock::ObjectRef> indicator;      // [0]-[3] nuts, [4] solder, [5] gear change,
+                                                  // [6] new gear, [7] switch
+    std::vector<frock::ObjectRef> rotationArrow;  // one per nut
+    frock::ObjectRef lid, gear, crackedGear, tool1, tool2;
+    frock::ButtonRef next, wrench, smolder;
+    frock::SoundRef auds, adsou, end, end1;
+    std::vector<frock::EffectRef> psy;  // one per nut
+    frock::EffectRef p;
+
+    void bind(frock::Fields& f) override;
+    void start() override;
+    void update() override;
+
+    void UseWrench();
+    void UseSmoldering();
+    void ChangeWheel();
+    void StartMachine();
+    void OpenNextScene() { startRoutine("NextLevelOpen"); }
+
+    int nutsOff() const { return nr; }
+    int nutsBack() const { return a; }
+    int switchState() const { return sw; }
+    static const frock::Registered registration;
+
+  private:
+    void nutDone();
+    void lidOff();
+    void lidBack();
+    frock::Routine NextLevelOpen();
+    frock::Routine Timer();
+
+    int nr = 0;
+    int sw = 0;
+    int a = 0;
+    // The machine starts once: another start would close the lid again and
+    // give the nuts fresh colliders, so a nut already back could count twice.
+    bool machineStarted = false;
+    // The cracked gear goes once; a second press would start a second
+    // endless hint motion.
+    bool gearChanging = false;
+    // The box collider each nut had, to give it back when the lid returns.
+    std::vector<frock::Collider> nutColliders;
+};
