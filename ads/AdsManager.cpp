@@ -1,7 +1,6 @@
 #include "ads/AdsManager.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/ads/OfflineAdService.h"
+#include "platform/engine/Context.h"
 
 frock::BehaviourRef<AdsManager> AdsManager::instance;
 
@@ -17,11 +16,11 @@ void AdsManager::awake() {
     object().keepAcrossScenes();
     // A real network's kit reads these from its own configuration; ours
     // takes them from here.
-    if (auto* offline = dynamic_cast<frock::OfflineAdService*>(&engine().adBackend())) {
+    {
         frock::AdUnits units;
         if (!applicationId.empty()) units.applicationId = applicationId;
         if (!bannerUnitId.empty()) units.bannerUnit = bannerUnitId;
         units.interstitialUnits = interstitialUnitIds;
-        offline->configure(std::move(units));
+        game().ads().configure(std::move(units));
     }
 }

@@ -1,7 +1,7 @@
 #include "ads/ConcentAndPolicy.h"
 
 #include "ads/Consent.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "platform/store/Store.h"
 
 const frock::Registered ConcentAndPolicy::registration =
@@ -12,17 +12,17 @@ const frock::Registered ConcentAndPolicy::registration =
         .op("PrivacyOkay", &ConcentAndPolicy::PrivacyOkay);
 
 void ConcentAndPolicy::initialiseAds() {
-    engine().ads().initialise(personalisedAdsAgreed(engine().store()));
+    game().ads().initialise(personalisedAdsAgreed(game().store()));
 }
 
 void ConcentAndPolicy::start() {
-    const bool answered = engine().store().hasKey("ConsentSet");
+    const bool answered = game().store().hasKey("ConsentSet");
     if (answered) initialiseAds();
     if (frock::Object* panel = consentPanel.get()) panel->setActive(!answered);
 }
 
 void ConcentAndPolicy::answer(int agreed) {
-    engine().store().setInt("ConsentSet", agreed);
+    game().store().setInt("ConsentSet", agreed);
     if (frock::Object* panel = consentPanel.get()) panel->setActive(false);
     initialiseAds();
 }

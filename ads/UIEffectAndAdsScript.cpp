@@ -5,7 +5,7 @@
 #include "ads/Consent.h"
 #include "core/GameManager.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "platform/store/Store.h"
 
 const frock::Registered UIEffectAndAdsScript::registration =
@@ -28,9 +28,9 @@ bool keepsPlaying(const frock::Object& o) {
 }  // namespace
 
 void UIEffectAndAdsScript::start() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     e.input().setMultiTouch(true);
-    const bool online = e.app().networkReachable();
+    const bool online = e.networkReachable();
     if (e.activeSceneName() == "1.MainScene") {
         if (online) {
             // Every start asks afresh: until the consent panel says yes in
@@ -78,8 +78,8 @@ void UIEffectAndAdsScript::restoreMenuButtons() {
 }
 
 void UIEffectAndAdsScript::muteOtherSounds() {
-    frock::Audio& audio = engine().audio();
-    for (frock::Object* o : audio.activeSources(engine().world())) {
+    frock::Audio& audio = game().audio();
+    for (frock::Object* o : game().activeSoundSources()) {
         if (keepsPlaying(*o)) continue;
         const bool alreadyMuted = std::any_of(audios.begin(), audios.end(),
                                               [o](const auto& a) { return a.first.object() == o; });
@@ -91,7 +91,7 @@ void UIEffectAndAdsScript::muteOtherSounds() {
 
 void UIEffectAndAdsScript::unmuteSounds() {
     // Each muted source gets back the volume it had, not one volume for all.
-    frock::Audio& audio = engine().audio();
+    frock::Audio& audio = game().audio();
     for (const auto& [source, volume] : audios)
         if (frock::Object* o = source.object(); o && o->sound) audio.setVolume(*o, volume);
     audios.clear();
@@ -103,11 +103,11 @@ frock::Routine UIEffectAndAdsScript::StopAnimations() {
     setShown(personalizeObjectPopUp, true);
     setShown(websiteButton, false);
     setShown(exitPopUp, false);
-    engine().time().setTimeScale(0);
+    game().time().setTimeScale(0);
 }
 
 void UIEffectAndAdsScript::PrivacyPolicyPopUpButtonPressed() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     setShown(personalizeObjectPopUp, false);
     setShown(websiteButton, true);
     restoreMenuButtons();
@@ -124,5 +124,5 @@ void UIEffectAndAdsScript::PrivacyPolicyButtonPressed() {
 }
 
 void UIEffectAndAdsScript::WebsiteButtonPressed() {
-    engine().app().openUrl(websiteLink);
+    game().openUrl(websiteLink);
 }

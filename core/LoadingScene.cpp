@@ -6,7 +6,7 @@
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/ScreenFader.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 
 int LoadingScene::SceneNumber = 0;
 
@@ -16,20 +16,20 @@ const frock::Registered LoadingScene::registration =
 
 void LoadingScene::LoadScene(int sceneNumber) {
     SceneNumber = sceneNumber;
-    frock::Engine* e = frock::Engine::current();
+    frock::Context* e = frock::Context::current();
     if (!e) return;
-    e->trace().event("load_scene", {{"number", sceneNumber}});
+    e->trace("load_scene", "number", sceneNumber);
     e->openSceneInBackground("LoadingScene");
 }
 
 void LoadingScene::goToNextScene() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     e.log(".....................Loading The Desired Scene.....................");
     if (const char* scene = sceneForNumber(SceneNumber)) e.openSceneInBackground(scene);
 }
 
 void LoadingScene::start() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     e.camera().aspect = 1.5f;
     if (auto* bar = LoadingBar.get()) bar->setFill(0);
     barFilled_ = false;
@@ -44,7 +44,7 @@ void LoadingScene::start() {
 }
 
 void LoadingScene::update() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     frock::Image* bar = LoadingBar.get();
     const float f = bar ? bar->fill() : 1.0f;
     if (f < 1.0f) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 
 frock::BehaviourRef<ScreenFader> ScreenFader::instance;
 
@@ -15,7 +15,7 @@ void ScreenFader::awake() {
 }
 
 void ScreenFader::onGui() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     // The fade belongs to the screen, not to the game: a popup that holds
     // game time must not leave the scene dimmed behind a half-done fade.
     a = std::clamp(

@@ -1,13 +1,13 @@
 #include "core/TitleScreen.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 
 const frock::Registered TitleScreen::registration =
     frock::registerBehaviour<TitleScreen>("TitleScreen")
         .routine("NextScene", &TitleScreen::NextScene);
 
 void TitleScreen::start() {
-    engine().camera().aspect = 1.5f;
+    game().camera().aspect = 1.5f;
     startRoutine("NextScene");
 }
 
@@ -15,5 +15,5 @@ frock::Routine TitleScreen::NextScene() {
     co_await frock::wait(2.0);
     // Straight to the loading screen; the Scene number is still 0, so the
     // main menu comes next.
-    engine().openScene("LoadingScene");
+    game().openScene("LoadingScene");
 }

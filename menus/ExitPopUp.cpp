@@ -1,7 +1,7 @@
 #include "menus/ExitPopUp.h"
 
 #include "platform/audio/Audio.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 
 bool ExitPopUp::exitboxcheck = false;
 
@@ -19,8 +19,8 @@ void ExitPopUp::start() {
 
 void ExitPopUp::update() {
     frock::Object* dialog = ExitPopBg.get();
-    if (!engine().input().backHeld() || !dialog || dialog->activeSelf()) return;
-    engine().log("Exit Button Pressed");
+    if (!game().input().backHeld() || !dialog || dialog->activeSelf()) return;
+    game().log("Exit Button Pressed");
     if (exitboxcheck) setDialogOpen(true);
 }
 
@@ -36,12 +36,12 @@ void ExitPopUp::setDialogOpen(bool open) {
 
 void ExitPopUp::click() {
     if (frock::Object* source = buttonAudioSource.object(); source && source->sound)
-        engine().audio().playOneShot(*source, buttonClickSound);
+        game().audio().playOneShot(*source, buttonClickSound);
 }
 
 void ExitPopUp::YesButton() {
     click();
-    engine().app().quit();
+    game().quit();
 }
 
 void ExitPopUp::NoButton() {

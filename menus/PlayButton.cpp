@@ -2,7 +2,7 @@
 
 #include "core/LoadingScene.h"
 #include "menus/ExitPopUp.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 
 frock::ObjectRef PlayButton::bgMusic;
 
@@ -16,7 +16,7 @@ const frock::Registered PlayButton::registration =
         .stat("bgMusic", &PlayButton::bgMusic);
 
 void PlayButton::start() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     // The music of an earlier visit gives way to this visit's, so exactly one
     // plays on through the scenes that follow.
     if (frock::Object* old = bgMusic.get(); old && old != bgMusicInstance.get()) old->remove();
@@ -25,17 +25,17 @@ void PlayButton::start() {
     e.camera().aspect = 1.5f;
     // The buttons roll in from either side, turning opposite ways.
     if (frock::Object* play = sb.object()) {
-        e.tweens().rotateBy(*play, -360, 1).loops(3).ownedBy(*this);
-        e.tweens().move(*play, {-0.3f, -1.95f, 0}, 1.5f).ownedBy(*this);
+        tweens().rotateBy(*play, -360, 1).loops(3);
+        tweens().move(*play, {-0.3f, -1.95f, 0}, 1.5f);
     }
     if (frock::Object* rate = ru.object()) {
-        e.tweens().rotateBy(*rate, 360, 1).loops(3).ownedBy(*this);
-        e.tweens().move(*rate, {0.37f, -2.49f, 0}, 1.5f).ownedBy(*this);
+        tweens().rotateBy(*rate, 360, 1).loops(3);
+        tweens().move(*rate, {0.37f, -2.49f, 0}, 1.5f);
     }
 }
 
 void PlayButton::RateUsButtonClicked() {
-    engine().app().openUrl("market://details?id=" + rateUsLink);
+    game().openUrl("market://details?id=" + rateUsLink);
 }
 
 void PlayButton::setPageOpen(bool open) {

@@ -2,7 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 
 int SelectAnimal::number = 0;
 
@@ -16,7 +16,7 @@ const frock::Registered SelectAnimal::registration =
         .stat("number", &SelectAnimal::number);
 
 void SelectAnimal::start() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     number = 0;
     e.camera().aspect = 1.5f;
     if (GameManager::isBannerHide) {
@@ -25,7 +25,7 @@ void SelectAnimal::start() {
     }
     // Leaving the selection makes an interstitial due.
     GameManager::showAds = true;
-    if (frock::Object* sign = s.get()) e.tweens().move(*sign, {0, 1.35f, 0}, 0.8f).ownedBy(*this);
+    if (frock::Object* sign = s.get()) tweens().move(*sign, {0, 1.35f, 0}, 0.8f);
 }
 
 void SelectAnimal::update() {
@@ -41,7 +41,7 @@ void SelectAnimal::setBlinkShown(int index, bool shown) {
 
 frock::Routine SelectAnimal::blink() {
     blinking_ = true;
-    rand = engine().app().randomRange(0, 3);
+    rand = game().randomRange(0, 3);
     // The picture this blink showed is the one it hides.
     const int shown = rand;
     setBlinkShown(shown, true);

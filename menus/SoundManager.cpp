@@ -1,7 +1,7 @@
 #include "menus/SoundManager.h"
 
 #include "platform/audio/Audio.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 
 frock::BehaviourRef<SoundManager> SoundManager::instance;
 
@@ -15,20 +15,20 @@ const frock::Registered SoundManager::registration =
 void SoundManager::PlayEffect(const std::string& clip) {
     frock::Object* source = effectSource.object();
     if (!source || !source->sound || clip.empty()) return;
-    engine().audio().playOneShot(*source, clip);
+    game().audio().playOneShot(*source, clip);
 }
 
 void SoundManager::PlayLoop(const std::string& clip) {
     frock::Object* source = loopSource.object();
     if (!source || !source->sound) return;
     source->sound->clip = clip;
-    engine().audio().play(*source);
+    game().audio().play(*source);
 }
 
 void SoundManager::StopLoop() {
     frock::Object* source = loopSource.object();
     if (!source || !source->sound) return;
-    engine().audio().stop(*source);
+    game().audio().stop(*source);
     source->sound->clip.clear();
 }
 

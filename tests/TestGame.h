@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Trace.h"
 #include "platform/scene/Registry.h"
 
 // A headless engine on a private data folder, with either the game's assets

@@ -28,9 +28,7 @@ class Grabber : public Behaviour {
         f("partner", partner);
     }
     void onPress() override { gSeen.push_back("press " + object().name()); }
-    void onDrag() override {
-        lastDrag = engine().camera().screenToWorld(engine().input().pointer());
-    }
+    void onDrag() override { lastDrag = game().camera().screenToWorld(game().input().pointer()); }
     void onRelease() override { gSeen.push_back("release " + object().name()); }
     void Choose(int n) {
         ++taps;

@@ -33,7 +33,7 @@ class Probe : public Behaviour {
     Routine Ticks() {
         for (int i = 0; i < 3; ++i) {
             co_await wait(0.5);
-            gLog.push_back("tick@" + std::to_string(engine().time().frame()));
+            gLog.push_back("tick@" + std::to_string(game().time().frame()));
         }
     }
 };
@@ -401,8 +401,10 @@ TEST_F(EngineTest, BehaviourOnAHiddenObjectRemovedBeforeItStartsIsNeverStarted) 
 
 namespace {
 class Toucher : public Behaviour {
-public:
-    void onContactBegin(const Contact& c) override { gLog.push_back("begin " + c.name + "/" + c.tag); }
+  public:
+    void onContactBegin(const Contact& c) override {
+        gLog.push_back("begin " + c.name + "/" + c.tag);
+    }
     void onContactEnd(const Contact& c) override { gLog.push_back("end " + c.name + "/" + c.tag); }
     static const Registered registration;
 };

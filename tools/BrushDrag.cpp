@@ -3,7 +3,7 @@
 const frock::Registered BrushDrag::registration = frock::registerBehaviour<BrushDrag>("BrushDrag");
 
 void BrushDrag::onPress() {
-    tools::setHint(engine(), "Indicator (2)", false);
+    tools::setHint(game(), "Indicator (2)", false);
     grip_.take(*this);
     ActionDownEvent.raise();
 }
@@ -14,7 +14,7 @@ void BrushDrag::onDrag() {
 }
 
 void BrushDrag::onRelease() {
-    tools::setHint(engine(), "Indicator (2)", true);
+    tools::setHint(game(), "Indicator (2)", true);
     tools::glideHome(*this, home);
     ActionUpEvent.raise();
 }

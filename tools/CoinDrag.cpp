@@ -3,8 +3,8 @@
 const frock::Registered CoinDrag::registration = frock::registerBehaviour<CoinDrag>("CoinDrag");
 
 void CoinDrag::onPress() {
-    tools::setHint(engine(), "Indicator (7)", false);
-    tools::setHint(engine(), "Indicator (8)", true);
+    tools::setHint(game(), "Indicator (7)", false);
+    tools::setHint(game(), "Indicator (8)", true);
     grip_.take(*this);
     ActionDownEvent.raise();
 }
@@ -15,8 +15,8 @@ void CoinDrag::onDrag() {
 }
 
 void CoinDrag::onRelease() {
-    tools::setHint(engine(), "Indicator (7)", true);
-    tools::setHint(engine(), "Indicator (8)", false);
+    tools::setHint(game(), "Indicator (7)", true);
+    tools::setHint(game(), "Indicator (8)", false);
     tools::glideHome(*this, home);
     ActionUpEvent.raise();
 }

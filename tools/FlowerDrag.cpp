@@ -1,6 +1,6 @@
 #include "tools/FlowerDrag.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 
 const frock::Registered FlowerDrag::registration =
     frock::registerBehaviour<FlowerDrag>("FlowerDrag");
@@ -17,6 +17,6 @@ void FlowerDrag::onDrag() {
 
 void FlowerDrag::onRelease() {
     tools::showCursor(*this);
-    engine().tweens().localMove(object(), localHome, 0.5f);
+    tweens().localMove(object(), localHome, 0.5f).outliveOwner();
     ActionUpEvent.raise();
 }

@@ -1,22 +1,22 @@
 #include "tools/Grip.h"
 
 #include "platform/audio/Audio.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 
 namespace tools {
 
 using frock::Vec3;
 
-Vec3 fingerInWorld(frock::Engine& e) {
+Vec3 fingerInWorld(frock::Context& e) {
     return e.camera().screenToWorld(e.input().pointer());
 }
 
 void Grip::take(const frock::Behaviour& b) {
-    offset = b.object().position() - fingerInWorld(b.engine());
+    offset = b.object().position() - fingerInWorld(b.game());
 }
 
 Vec3 Grip::target(const frock::Behaviour& b) const {
-    return fingerInWorld(b.engine()) + offset;
+    return fingerInWorld(b.game()) + offset;
 }
 
 void Grip::follow(const frock::Behaviour& b) const {
@@ -25,16 +25,16 @@ void Grip::follow(const frock::Behaviour& b) const {
 }
 
 void showCursor(const frock::Behaviour& b) {
-    b.engine().input().setCursorVisible(true);
+    b.game().input().setCursorVisible(true);
 }
 
 void glideHome(const frock::Behaviour& b, Vec3 home) {
     showCursor(b);
-    b.engine().tweens().move(b.object(), home, 0.5f);
+    b.tweens().move(b.object(), home, 0.5f);
 }
 
-void setHint(frock::Engine& e, std::string_view name, bool shown) {
-    frock::Object* o = e.world().find(name);
+void setHint(frock::Context& e, std::string_view name, bool shown) {
+    frock::Object* o = e.find(name).get();
     if (!o) return;
     const int alpha = shown ? 255 : 0;
     if (o->sprite)
@@ -43,13 +43,13 @@ void setHint(frock::Engine& e, std::string_view name, bool shown) {
         o->image->colour.a = alpha;
 }
 
-void switchSound(frock::Engine& e, frock::Object* o, bool on) {
+void switchSound(frock::Context& e, frock::Object* o, bool on) {
     if (o && o->sound) e.audio().setEnabled(*o, on);
 }
 
 void switchOwnSoundAndAnimation(const frock::Behaviour& b, bool on) {
     frock::Object& o = b.object();
-    switchSound(b.engine(), &o, on);
+    switchSound(b.game(), &o, on);
     if (o.animator) o.animator->enabled = on;
 }
 

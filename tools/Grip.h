@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/scene/Behaviour.h"
 
 // The steps every drag tool shares. Each tool is a class of its own; these
 // keep the arithmetic of following the finger in one place.
@@ -11,7 +11,7 @@ namespace tools {
 
 // Where the finger is, as a world point at depth 0 (the cameras are
 // orthographic, so the depth changes nothing but z).
-frock::Vec3 fingerInWorld(frock::Engine& e);
+frock::Vec3 fingerInWorld(frock::Context& e);
 
 // The gripped point of a tool: taken at a press, kept while dragging, so the
 // part of the sprite under the finger stays under it.
@@ -33,10 +33,10 @@ void showCursor(const frock::Behaviour& b);
 
 // Shows or hides the active hint indicator of that name; nothing if there
 // is none (its scene hid or removed it).
-void setHint(frock::Engine& e, std::string_view name, bool shown);
+void setHint(frock::Context& e, std::string_view name, bool shown);
 
 // Switches a sound source on or off; nothing for an object without one.
-void switchSound(frock::Engine& e, frock::Object* o, bool on);
+void switchSound(frock::Context& e, frock::Object* o, bool on);
 // The scissors' own sound source and animation player together.
 void switchOwnSoundAndAnimation(const frock::Behaviour& b, bool on);
 

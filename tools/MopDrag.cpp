@@ -3,8 +3,8 @@
 const frock::Registered MopDrag::registration = frock::registerBehaviour<MopDrag>("MopDrag");
 
 void MopDrag::onPress() {
-    tools::setHint(engine(), "Indicator", false);
-    tools::setHint(engine(), "Indicator (1)", true);
+    tools::setHint(game(), "Indicator", false);
+    tools::setHint(game(), "Indicator (1)", true);
     grip_.take(*this);
     ActionDownEvent.raise();
 }
@@ -15,8 +15,8 @@ void MopDrag::onDrag() {
 }
 
 void MopDrag::onRelease() {
-    tools::setHint(engine(), "Indicator", true);
-    tools::setHint(engine(), "Indicator (1)", false);
+    tools::setHint(game(), "Indicator", true);
+    tools::setHint(game(), "Indicator (1)", false);
     tools::glideHome(*this, home);
     ActionUpEvent.raise();
 }

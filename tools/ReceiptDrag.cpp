@@ -4,8 +4,8 @@ const frock::Registered ReceiptDrag::registration =
     frock::registerBehaviour<ReceiptDrag>("ReceiptDrag");
 
 void ReceiptDrag::onPress() {
-    tools::setHint(engine(), "Indicator (9)", false);
-    tools::setHint(engine(), "Indicator (10)", true);
+    tools::setHint(game(), "Indicator (9)", false);
+    tools::setHint(game(), "Indicator (10)", true);
     grip_.take(*this);
     ActionDownEvent.raise();
 }
@@ -16,8 +16,8 @@ void ReceiptDrag::onDrag() {
 }
 
 void ReceiptDrag::onRelease() {
-    tools::setHint(engine(), "Indicator (9)", true);
-    tools::setHint(engine(), "Indicator (10)", false);
+    tools::setHint(game(), "Indicator (9)", true);
+    tools::setHint(game(), "Indicator (10)", false);
     tools::glideHome(*this, home);
     ActionUpEvent.raise();
 }

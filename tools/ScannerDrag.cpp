@@ -4,8 +4,8 @@ const frock::Registered ScannerDrag::registration =
     frock::registerBehaviour<ScannerDrag>("ScannerDrag");
 
 void ScannerDrag::onPress() {
-    tools::setHint(engine(), "Indicator (5)", false);
-    tools::setHint(engine(), "Indicator (6)", true);
+    tools::setHint(game(), "Indicator (5)", false);
+    tools::setHint(game(), "Indicator (6)", true);
     grip_.take(*this);
     ActionDownEvent.raise();
 }
@@ -16,8 +16,8 @@ void ScannerDrag::onDrag() {
 }
 
 void ScannerDrag::onRelease() {
-    tools::setHint(engine(), "Indicator (5)", true);
-    tools::setHint(engine(), "Indicator (6)", false);
+    tools::setHint(game(), "Indicator (5)", true);
+    tools::setHint(game(), "Indicator (6)", false);
     tools::glideHome(*this, home);
     ActionUpEvent.raise();
 }

@@ -14,11 +14,11 @@ void setInteractable(const frock::ButtonRef& b, bool on) {
     if (frock::Button* button = b.get()) button->interactable = on;
 }
 
-void play(frock::Engine& e, const frock::SoundRef& s) {
+void play(frock::Context& e, const frock::SoundRef& s) {
     if (frock::Object* o = s.object(); o && o->sound) e.audio().play(*o);
 }
 
-void playEffect(frock::Engine& e, const frock::EffectRef& fx) {
+void playEffect(frock::Context& e, const frock::EffectRef& fx) {
     if (frock::Object* o = fx.object(); o && o->particles) e.playParticles(*o);
 }
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "platform/scene/Object.h"
 
 // Small steps the activity scenes take over and over. Each does nothing for
@@ -19,7 +19,7 @@ const T* at(const std::vector<T>& v, int i) {
 
 template <class T>
 frock::Object* objectAt(const std::vector<T>& v, int i) {
-    const T* r = at(v, i);
+    const T* r = tools::at(v, i);
     if (!r) return nullptr;
     if constexpr (std::is_same_v<T, frock::ObjectRef>)
         return r->get();
@@ -31,8 +31,8 @@ frock::Object* objectAt(const std::vector<T>& v, int i) {
 // by contacts, never by the finger).
 void setAlpha(frock::Object* o, int alpha);
 void setInteractable(const frock::ButtonRef& b, bool on);
-void play(frock::Engine& e, const frock::SoundRef& s);
-void playEffect(frock::Engine& e, const frock::EffectRef& fx);
+void play(frock::Context& e, const frock::SoundRef& s);
+void playEffect(frock::Context& e, const frock::EffectRef& fx);
 // Takes away the object's first box (or circle) collider.
 void removeCollider(frock::Object* o, frock::ShapeKind shape);
 

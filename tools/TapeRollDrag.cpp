@@ -6,7 +6,7 @@ const frock::Registered TapeRollDrag::registration =
     frock::registerBehaviour<TapeRollDrag>("TapeRollDrag");
 
 void TapeRollDrag::onPress() {
-    tools::switchSound(engine(), ads.object(), true);
+    tools::switchSound(game(), ads.object(), true);
     grip_.take(*this);
     ActionDownEvent.raise();
 }
@@ -22,13 +22,13 @@ void TapeRollDrag::onDrag() {
         }
     }
     const frock::Vec3 now = object().position();
-    tools::switchSound(engine(), ads.object(), tools::moving(now, previousPosition));
+    tools::switchSound(game(), ads.object(), tools::moving(now, previousPosition));
     previousPosition = now;
     ActionMoveEvent.raise();
 }
 
 void TapeRollDrag::onRelease() {
     tools::showCursor(*this);
-    tools::switchSound(engine(), ads.object(), false);
+    tools::switchSound(game(), ads.object(), false);
     ActionUpEvent.raise();
 }

@@ -1,6 +1,6 @@
 #include "tools/handleRotation.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Angles.h"
 #include "tools/Grip.h"
@@ -13,14 +13,14 @@ const frock::Registered handleRotation::registration =
         .stat("count", &handleRotation::count);
 
 void handleRotation::start() {
-    a1 = engine().world().find("WrenchSound");
-    a2 = engine().world().find("NutSound");
+    a1 = game().find("WrenchSound");
+    a2 = game().find("NutSound");
     count = 0;
 }
 
 // Measured on the screen, around where the pivot shows.
 float handleRotation::fingerAngle() const {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     const frock::Vec2 pivot = e.camera().worldToScreen(object().position());
     const frock::Vec2 finger = e.input().pointer();
     return tools::angleOf(finger.x - pivot.x, finger.y - pivot.y);
@@ -33,8 +33,8 @@ float handleRotation::spriteAngle() const {
 }
 
 void handleRotation::switchSounds(bool on) {
-    tools::switchSound(engine(), a1.get(), on);
-    tools::switchSound(engine(), a2.get(), on);
+    tools::switchSound(game(), a1.get(), on);
+    tools::switchSound(game(), a2.get(), on);
 }
 
 void handleRotation::onPress() {

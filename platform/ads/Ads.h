@@ -10,9 +10,19 @@ class Renderer;
 
 // The advertising service seam. The game calls these and uses no result;
 // a real network's kit plugs in behind it.
+// What the network knows the game by: the application id and the ad units.
+struct AdUnits {
+    std::string applicationId = "frockshop-house";
+    std::string bannerUnit = "house-banner";
+    std::vector<std::string> interstitialUnits{"house-interstitial"};
+};
+
 class AdService {
   public:
     virtual ~AdService() = default;
+    // The application id and units the game was configured with; takes
+    // effect for requests made from then on.
+    virtual void configure(AdUnits) {}
     virtual void initialise(bool consentGiven) = 0;
     virtual void showBanner() = 0;
     virtual void hideBanner() = 0;

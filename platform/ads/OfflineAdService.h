@@ -16,13 +16,6 @@ class App;
 class Store;
 class Trace;
 
-// What the network knows the game by: the application id and the ad units.
-struct AdUnits {
-    std::string applicationId = "frockshop-house";
-    std::string bannerUnit = "house-banner";
-    std::vector<std::string> interstitialUnits{"house-interstitial"};
-};
-
 // Our own advertising network, for builds without a real kit: it "serves"
 // the game's house ads from assets/art. It behaves as a mobile network does
 // towards the game: initialising and every load happen on a worker thread
@@ -51,7 +44,7 @@ class OfflineAdService : public AdService {
 
     // Takes effect for requests made from now on. An empty interstitial list
     // keeps the one it has.
-    void configure(AdUnits units);
+    void configure(AdUnits units) override;
     const AdUnits& units() const { return units_; }
 
     void initialise(bool consentGiven) override;

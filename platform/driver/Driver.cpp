@@ -5,9 +5,10 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/driver/Autoplay.h"
+#include "platform/engine/Trace.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
-#include "platform/driver/Autoplay.h"
 
 namespace frock::driver {
 

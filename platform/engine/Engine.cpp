@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/TracingAds.h"
 #include "platform/audio/Audio.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/BackgroundLoader.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/physics/Physics.h"
 #include "platform/scene/Registry.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/Store.h"
-#include "platform/ads/TracingAds.h"
 
 namespace frock {
 
@@ -52,26 +52,27 @@ Engine* Engine::current() {
     return gCurrent;
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), world_(this) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), world_(this), trace_(std::make_unique<Trace>()) {
     gCurrent = this;
-    if (!options_.tracePath.empty() && !trace_.open(options_.tracePath))
+    if (!options_.tracePath.empty() && !trace_->open(options_.tracePath))
         app_.log("cannot write the trace to " + options_.tracePath);
-    trace_.setClock([this] { return std::pair{time_.unscaledTime(), time_.frame()}; });
+    trace_->setClock([this] { return std::pair{time_.unscaledTime(), time_.frame()}; });
     app_.setHeadless(options_.headless);
     app_.seed(options_.seed);
     app_.overrideNetwork(options_.network);
-    app_.setLogSink([this](const std::string& t) { trace_.event("log", {{"text", t}}); });
-    app_.setUrlSink([this](const std::string& u) { trace_.event("open_url", {{"url", u}}); });
+    app_.setLogSink([this](const std::string& t) { trace_->event("log", {{"text", t}}); });
+    app_.setUrlSink([this](const std::string& u) { trace_->event("open_url", {{"url", u}}); });
 
     store_ = std::make_unique<Store>(options_.dataDir / "prefs.db",
                                      [this](const std::string& t) { app_.log(t); });
     store_->setWriteHook([this](const std::string& k, int v) {
-        trace_.event("pref", {{"key", k}, {"value", v}});
+        trace_->event("pref", {{"key", k}, {"value", v}});
     });
 
     audio_ = std::make_unique<Audio>(options_.assets / "sounds", options_.window);
     audio_->setPlayObserver([this](const Object& o) {
-        trace_.event("sound", {{"object", o.name()}});
+        trace_->event("sound", {{"object", o.name()}});
     });
     physics_ = std::make_unique<Physics>();
     if (options_.window) {
@@ -103,14 +104,14 @@ Engine::~Engine() {
     scheduler_.clear();
     tweens_.clear();
     store_->close();
-    trace_.flush();
+    trace_->flush();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
 void Engine::setAdService(std::unique_ptr<AdService> service) {
     ads_.reset();
     adBackend_ = std::move(service);
-    ads_ = std::make_unique<TracingAds>(*adBackend_, trace_);
+    ads_ = std::make_unique<TracingAds>(*adBackend_, *trace_);
 }
 
 void Engine::openScene(const std::string& name) {
@@ -156,7 +157,7 @@ void Engine::attached(Behaviour& b) {
 void Engine::detached(Behaviour& b) {
     anyDetached_ = true;
     scheduler_.cancel(b);
-    tweens_.killOwnedBy(b);
+    tweens_.forgetBehaviour(b);
 }
 
 void Engine::frame(float unscaledDelta) {
@@ -263,7 +264,7 @@ void Engine::click(Object& button) {
 
 void Engine::startPending() {
     if (!startedScene_.empty()) {
-        trace_.event("scene", {{"name", startedScene_}});
+        trace_->event("scene", {{"name", startedScene_}});
         if (sceneStartObserver_) sceneStartObserver_(startedScene_);
         startedScene_.clear();
     }
@@ -329,7 +330,7 @@ void Engine::animate() {
 void Engine::playParticles(Object& o) {
     if (!o.particles) return;
     ParticleEffect& fx = *o.particles;
-    trace_.event("particle", {{"object", o.name()}});
+    trace_->event("particle", {{"object", o.name()}});
     fx.origin = o.position();
     fx.live.clear();
     for (int i = 0; i < fx.count; ++i) {

@@ -10,13 +10,13 @@
 #include "platform/ads/Ads.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Camera.h"
-#include "platform/render/Gui.h"
+#include "platform/engine/Context.h"
 #include "platform/engine/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/Trace.h"
 #include "platform/engine/Tween.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Gui.h"
 #include "platform/scene/World.h"
 
 namespace frock {
@@ -28,6 +28,7 @@ class Physics;
 class Renderer;
 class SceneLoader;
 class Store;
+class Trace;
 struct LoadedScene;
 
 struct EngineOptions {
@@ -79,7 +80,9 @@ class Engine {
     Physics& physics() { return *physics_; }
     Store& store() { return *store_; }
     App& app() { return app_; }
-    Trace& trace() { return trace_; }
+    Trace& trace() { return *trace_; }
+    // What behaviours see of the engine.
+    Context& context() { return context_; }
     AdService& ads() { return *ads_; }
     // The game's calls go through a tracing wrapper around the service.
     void setAdService(std::unique_ptr<AdService> service);
@@ -155,7 +158,8 @@ class Engine {
     Tweens tweens_;
     Gui gui_;
     App app_;
-    Trace trace_;
+    std::unique_ptr<Trace> trace_;
+    Context context_{*this};
     std::unique_ptr<Store> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Physics> physics_;

@@ -20,7 +20,15 @@ Tween& Tween::onComplete(std::function<void()> fn) {
 }
 
 Tween& Tween::ownedBy(const Behaviour& b) {
-    if (s_) s_->owner = &b;
+    if (s_) {
+        s_->owner = &b;
+        s_->setter = &b;
+    }
+    return *this;
+}
+
+Tween& Tween::outliveOwner() {
+    if (s_) s_->owner = nullptr;
     return *this;
 }
 
@@ -28,36 +36,65 @@ void Tween::kill() {
     if (s_) s_->killed = true;
 }
 
-Tween Tweens::add(TweenKind k, Object& o, Vec3 from, Vec3 to, float duration) {
+Tween Tweens::add(TweenKind k, Object& o, Vec3 to, float duration, float by) {
     auto s = std::make_shared<TweenState>();
     s->kind = k;
     s->target = ObjectRef(&o);
-    s->from = from;
     s->to = to;
+    s->by = by;
     s->duration = duration < 0 ? 0 : duration;
     s->id = ++nextId_;
+    if (s->duration <= 0) {
+        // At once; it still completes (and runs its action) at the next step.
+        begin(*s);
+        apply(*s, 1);
+    }
     list_.push_back(s);
     return Tween(std::move(s));
 }
 
+void Tweens::begin(TweenState& t) {
+    t.begun = true;
+    Object* o = t.target.get();
+    if (!o) return;
+    switch (t.kind) {
+        case TweenKind::Move:
+            t.from = o->position();
+            break;
+        case TweenKind::LocalMove:
+            t.from = o->localPosition();
+            break;
+        case TweenKind::RotateBy:
+            // Local rotation is kept unwrapped while turning so that a turn
+            // of 360 really goes all the way round.
+            t.from = {o->localRotation(), 0, 0};
+            t.to = {t.from.x + t.by, 0, 0};
+            break;
+        case TweenKind::Fill:
+            t.from = {o->image ? o->image->fill() : 0.0f, 0, 0};
+            break;
+    }
+}
+
 Tween Tweens::move(Object& o, Vec3 to, float duration) {
-    return add(TweenKind::Move, o, o.position(), to, duration);
+    return add(TweenKind::Move, o, to, duration);
 }
 
 Tween Tweens::localMove(Object& o, Vec3 to, float duration) {
-    return add(TweenKind::LocalMove, o, o.localPosition(), to, duration);
+    return add(TweenKind::LocalMove, o, to, duration);
 }
 
 Tween Tweens::rotateBy(Object& o, float degrees, float duration) {
-    // Local rotation is kept unwrapped while turning so that a turn of 360
-    // really goes all the way round.
-    const float start = o.localRotation();
-    return add(TweenKind::RotateBy, o, {start, 0, 0}, {start + degrees, 0, 0}, duration);
+    return add(TweenKind::RotateBy, o, {}, duration, degrees);
 }
 
 Tween Tweens::fill(Object& o, float to, float duration) {
-    const float from = o.image ? o.image->fill() : 0.0f;
-    return add(TweenKind::Fill, o, {from, 0, 0}, {to, 0, 0}, duration);
+    return add(TweenKind::Fill, o, {to, 0, 0}, duration);
+}
+
+void Tweens::stop(const Object& o, TweenKind kind) {
+    for (auto& s : list_)
+        if (s->kind == kind && s->target.get() == &o) s->killed = true;
 }
 
 void Tweens::apply(TweenState& t, float e) {
@@ -90,6 +127,7 @@ void Tweens::tick(float dt) {
             t.killed = true;
             continue;
         }
+        if (!t.begun) begin(t);
         t.elapsed += dt;
         bool finished = false;
         while (true) {
@@ -124,9 +162,42 @@ void Tweens::tick(float dt) {
                 list_.end());
 }
 
-void Tweens::killOwnedBy(const Behaviour& b) {
-    for (auto& s : list_)
+void Tweens::forgetBehaviour(const Behaviour& b) {
+    for (auto& s : list_) {
         if (s->owner == &b) s->killed = true;
+        if (s->setter == &b) {
+            s->setter = nullptr;
+            s->onComplete = nullptr;
+        }
+    }
+}
+
+Tween BehaviourTweens::owned(Tween t) {
+    return t.ownedBy(owner_);
+}
+
+Tween BehaviourTweens::move(const ObjectRef& o, Vec3 to, float duration) {
+    Object* obj = o.get();
+    return obj ? owned(t_.move(*obj, to, duration)) : Tween();
+}
+
+Tween BehaviourTweens::localMove(const ObjectRef& o, Vec3 to, float duration) {
+    Object* obj = o.get();
+    return obj ? owned(t_.localMove(*obj, to, duration)) : Tween();
+}
+
+Tween BehaviourTweens::rotateBy(const ObjectRef& o, float degrees, float duration) {
+    Object* obj = o.get();
+    return obj ? owned(t_.rotateBy(*obj, degrees, duration)) : Tween();
+}
+
+Tween BehaviourTweens::fill(const ObjectRef& o, float to, float duration) {
+    Object* obj = o.get();
+    return obj ? owned(t_.fill(*obj, to, duration)) : Tween();
+}
+
+void BehaviourTweens::stop(const ObjectRef& o, TweenKind kind) {
+    if (Object* obj = o.get()) t_.stop(*obj, kind);
 }
 
 }  // namespace frock

@@ -12,12 +12,21 @@ Behaviour::~Behaviour() {
     if (installed_ && object_ && object_->world().hasEngine()) {
         Engine& e = object_->world().engine();
         e.scheduler().cancel(*this);
-        e.tweens().killOwnedBy(*this);
+        e.tweens().forgetBehaviour(*this);
     }
 }
 
-Engine& Behaviour::engine() const {
-    return object_->world().engine();
+Context& Behaviour::game() const {
+    return object_->world().engine().context();
+}
+
+BehaviourTweens Behaviour::tweens() const {
+    return BehaviourTweens(object_->world().engine().tweens(), *this);
+}
+
+void Behaviour::run(Routine r) {
+    Engine& e = object_->world().engine();
+    e.scheduler().start(*this, std::move(r), e.time().frame());
 }
 
 const std::string& Behaviour::className() const {
@@ -28,10 +37,10 @@ const std::string& Behaviour::className() const {
 void Behaviour::startRoutine(std::string_view name) {
     const RoutineEntry* r = type_ ? type_->routine(name) : nullptr;
     if (!r) {
-        engine().log(className() + ": no Timed routine named " + std::string(name));
+        game().log(className() + ": no Timed routine named " + std::string(name));
         return;
     }
-    engine().scheduler().start(*this, r->make(*this), engine().time().frame());
+    run(r->make(*this));
 }
 
 }  // namespace frock

@@ -3,13 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Routine.h"
+#include "platform/engine/Tween.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
-#include "platform/engine/Routine.h"
 
 namespace frock {
 
 struct BehaviourType;
+class Context;
 class Engine;
 
 // What a contact notice tells about the other side.
@@ -44,18 +46,29 @@ class Behaviour {
     virtual void onGui() {}
 
     Object& object() const { return *object_; }
-    Engine& engine() const;
+    // What the behaviour sees of the engine.
+    Context& game() const;
+    // Tweens that belong to this behaviour (see BehaviourTweens).
+    BehaviourTweens tweens() const;
     const BehaviourType& type() const { return *type_; }
     const std::string& className() const;
 
-    // Starts the Timed routine registered under that name; runs it at once up
-    // to its first wait. An unknown name is logged and ignored.
+    // Starts a Timed routine of this behaviour; runs it at once up to its
+    // first wait. It ends with the behaviour or its object.
+    template <class B>
+    void startRoutine(Routine (B::*fn)()) {
+        static_assert(std::is_base_of_v<Behaviour, B>);
+        run((static_cast<B*>(this)->*fn)());
+    }
+    // The same by the name it is registered under, for scene files and
+    // the driver. An unknown name is logged and ignored.
     void startRoutine(std::string_view name);
 
     bool detached() const { return detached_; }
     bool started() const { return started_; }
 
   private:
+    void run(Routine r);
     friend class Object;
     friend class World;
     friend class Engine;
@@ -97,5 +110,22 @@ class BehaviourRef {
     ObjectRef obj_;
     B* ptr_ = nullptr;
 };
+
+template <class B>
+B* ObjectRef::get() const {
+    Object* o = get();
+    return o ? o->template get<B>() : nullptr;
+}
+
+template <class B>
+B* ObjectRef::attach() const {
+    Object* o = get();
+    return o ? o->template attach<B>() : nullptr;
+}
+
+template <class B>
+void ObjectRef::detach() const {
+    if (Object* o = get()) o->template detach<B>();
+}
 
 }  // namespace frock

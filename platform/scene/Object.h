@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
-#include "platform/scene/Components.h"
 #include "platform/engine/Math.h"
+#include "platform/scene/Components.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace frock {
@@ -15,7 +16,9 @@ class Behaviour;
 class Object;
 class World;
 
-// A handle to one component of an object.
+// A handle to one component of an object. Like ObjectRef, every verb does
+// nothing when the object or the component is missing; each kind of handle
+// has the verbs of its component.
 template <class T>
 class CompRef {
   public:
@@ -25,10 +28,37 @@ class CompRef {
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     Object* object() const { return obj_.get(); }
+    const ObjectRef& ref() const { return obj_; }
+
+    // The object's colour alpha (see ObjectRef::setAlpha), shown and hidden.
+    void setAlpha(int alpha) const { obj_.setAlpha(alpha); }
+    void show() const { obj_.show(); }
+    void hide() const { obj_.hide(); }
+
+    // Buttons.
+    void setInteractable(bool on) const requires std::is_same_v<T, Button>;
+    bool interactable() const requires std::is_same_v<T, Button>;
+    // Sound sources: play the source's clip, play a clip once over others,
+    // stop, switch on or off.
+    void play() const requires(std::is_same_v<T, SoundSource> || std::is_same_v<T, ParticleEffect>);
+    void playOneShot(std::string_view clip) const requires std::is_same_v<T, SoundSource>;
+    void stop() const requires std::is_same_v<T, SoundSource>;
+    void setEnabled(bool on) const
+        requires(std::is_same_v<T, SoundSource> || std::is_same_v<T, Animator>);
+    // Images: the fill amount, kept within 0..1.
+    void setFill(float amount) const requires std::is_same_v<T, Image>;
 
   private:
     ObjectRef obj_;
 };
+
+// Element i of an array of handles; an empty handle when i is outside it, so
+// a step on a missing element does nothing.
+template <class H>
+H at(const std::vector<H>& v, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= v.size()) return H{};
+    return v[static_cast<std::size_t>(i)];
+}
 
 using SpriteRef = CompRef<Sprite>;
 using ImageRef = CompRef<Image>;

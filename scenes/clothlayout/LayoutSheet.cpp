@@ -2,7 +2,7 @@
 
 #include "core/LoadingScene.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "tools/Grip.h"
 #include "tools/Steps.h"
 #include "tools/TapeRollDrag.h"
@@ -31,9 +31,6 @@ constexpr Vec3 kRollEnd{3, -1.55f, 0};
 constexpr float kRollTime = 1;
 constexpr float kUnrollTime = 1.075f;
 
-void empty(frock::Engine& e, Object* o) {
-    if (o) e.tweens().fill(*o, 0, 0);
-}
 }  // namespace
 
 void LayoutSheet::bind(frock::Fields& f) {
@@ -59,18 +56,18 @@ void LayoutSheet::bind(frock::Fields& f) {
 }
 
 void LayoutSheet::start() {
-    engine().camera().aspect = 1.5f;
+    game().camera().aspect = 1.5f;
 }
 
 void LayoutSheet::sheetlayout(int i) {
     if (done) return;
     // A cloth the scene has no sheet for cannot be laid out, nor chosen.
     if (!tools::at(gob, i)) return;
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     done = true;
     if (const frock::ButtonRef* b = tools::at(deviceButton, 0)) tools::setInteractable(*b, true);
-    empty(e, tools::objectAt(gob, k));
-    go = e.world().find("ClothRoll");
+    tweens().fill(tools::objectAt(gob, k), 0, 0);
+    go = e.find("ClothRoll");
     Object* roll = go.get();
     if (roll) {
         roll->setPosition(kRollStart);
@@ -81,9 +78,9 @@ void LayoutSheet::sheetlayout(int i) {
         }
         sr = frock::SpriteRef(roll);
     }
-    if (Object* sheet = tools::objectAt(gob, i)) e.tweens().fill(*sheet, 1, kUnrollTime);
+    if (Object* sheet = tools::objectAt(gob, i)) tweens().fill(*sheet, 1, kUnrollTime);
     if (!roll) return;
-    e.tweens().move(*roll, kRollEnd, kRollTime).ownedBy(*this).onComplete([this, i] {
+    tweens().move(*roll, kRollEnd, kRollTime).onComplete([this, i] {
         k = i;
         done = false;
     });
@@ -110,7 +107,7 @@ void LayoutSheet::ScissorAction() {
 }
 
 void LayoutSheet::update() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     Object* roll = tape.get();
     if (roll && roll->position().x < limit && !reached) {
         tools::switchSound(e, aud.object(), false);
@@ -127,23 +124,23 @@ void LayoutSheet::update() {
 }
 
 void LayoutSheet::finishCut() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     if (Object* s = scissor.get()) s->setActive(false);
     tools::playEffect(e, ps);
     tools::play(e, adsu);
     tools::play(e, adio);
     if (const frock::ButtonRef* b = tools::at(deviceButton, 2)) tools::setInteractable(*b, false);
-    go = e.world().find("ClothRoll");
+    go = e.find("ClothRoll");
     sr = frock::SpriteRef(go.get());
     tools::setAlpha(go.get(), 0);
-    empty(e, tools::objectAt(gob, k));
-    empty(e, e.world().find("Line"));
+    tweens().fill(tools::objectAt(gob, k), 0, 0);
+    tweens().fill(e.find("Line"), 0, 0);
     scissorcut = false;
     cut = true;
 }
 
 void LayoutSheet::DisplayCutPiece(int num) {
-    go = engine().world().find("CutSheet");
+    go = game().find("CutSheet");
     Object* piece = go.get();
     sr = frock::SpriteRef(piece);
     if (piece && piece->sprite) {

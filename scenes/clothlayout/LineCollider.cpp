@@ -1,6 +1,6 @@
 #include "scenes/clothlayout/LineCollider.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "tools/Grip.h"
 #include "tools/Steps.h"
 
@@ -16,7 +16,7 @@ void LineCollider::start() {
 void LineCollider::onContactBegin(const frock::Contact& c) {
     frock::Object* segment = tools::objectAt(line, i);
     if (!segment || c.name != segment->name()) return;
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     tools::setAlpha(segment, 0);
     tools::switchSound(e, audio.object(), true);
     // Five segments fill the line; the last three keep it full.
@@ -33,5 +33,5 @@ void LineCollider::onContactBegin(const frock::Contact& c) {
 
 frock::Routine LineCollider::PlayAudio() {
     co_await frock::wait(0.2);
-    tools::switchSound(engine(), audio.object(), false);
+    tools::switchSound(game(), audio.object(), false);
 }

@@ -1,6 +1,6 @@
 #include "scenes/clothlayout/ScissorCut.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 #include "tools/Steps.h"
 
@@ -16,7 +16,7 @@ void ScissorCut::onContactBegin(const frock::Contact& contact) {
     frock::Object* marker = tools::objectAt(col, c);
     if (!marker || contact.name != marker->name()) return;
     ch -= 0.15f;
-    if (frock::Object* l = line.object()) engine().tweens().fill(*l, ch, 0);
+    if (frock::Object* l = line.object()) tweens().fill(*l, ch, 0);
     marker->remove();
     if (++c == kMarkers) LayoutSheet::scissorcut = true;
 }

@@ -1,6 +1,6 @@
 #include "scenes/machinerepair/ChangeGear.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Drag.h"
 #include "tools/Steps.h"
@@ -14,7 +14,7 @@ void ChangeGear::onContactBegin(const frock::Contact& c) {
     // A gear already in its slot has given up its Drag; touching the slot
     // again must not count a third repair (the machine starts only at 2).
     if (!g || !g->get<Drag>()) return;
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     if (frock::Object* hint = ind6.get()) hint->remove();
     if (frock::Object* slot = c.other.get()) g->setPosition(slot->position());
     tools::play(e, ad);

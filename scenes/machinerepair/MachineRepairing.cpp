@@ -1,7 +1,7 @@
 #include "scenes/machinerepair/MachineRepairing.h"
 
 #include "core/LoadingScene.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "scenes/machinerepair/WrenchCollided.h"
 #include "tools/Drag.h"
 #include "tools/Steps.h"
@@ -65,7 +65,7 @@ void MachineRepairing::bind(frock::Fields& f) {
 }
 
 void MachineRepairing::start() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     e.camera().aspect = 1.5f;
     nr = 0;
     sw = 0;
@@ -75,7 +75,7 @@ void MachineRepairing::start() {
     clockwise = true;
     for (std::size_t k = 0; k < std::size(kPointed); ++k)
         if (Object* ind = tools::objectAt(indicator, kPointed[k]))
-            e.tweens().move(*ind, kPointAt[k], kPointing).loops(-1);
+            tweens().move(*ind, kPointAt[k], kPointing).loops(-1);
     for (const auto& r : rotationArrow) tools::setAlpha(r.get(), 0);
     nutColliders.clear();
     for (const auto& n : coverNuts) {
@@ -117,7 +117,7 @@ void MachineRepairing::update() {
 }
 
 void MachineRepairing::nutDone() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     const int n = WrenchCollided::nutno;
     Object* w = tool1.get();
     Object* nut = tools::objectAt(coverNuts, n);
@@ -145,13 +145,13 @@ void MachineRepairing::nutDone() {
 }
 
 void MachineRepairing::lidOff() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     tools::play(e, adsou);
     if (Object* w = tool1.get()) w->setActive(false);
     tools::setInteractable(wrench, false);
     Object* l = lid.get();
     if (!l) return;
-    e.tweens().move(*l, kLidAway, 1).ownedBy(*this).onComplete([this] {
+    tweens().move(*l, kLidAway, 1).onComplete([this] {
         tools::setAlpha(tools::objectAt(indicator, 4), 255);
         tools::setInteractable(smolder, true);
         clockwise = false;
@@ -164,7 +164,7 @@ void MachineRepairing::ChangeWheel() {
     if (Object* ind = tools::objectAt(indicator, 5)) ind->remove();
     Object* old = crackedGear.get();
     if (!old) return;
-    engine().tweens().move(*old, kCrackedGearAway, 1).ownedBy(*this).onComplete([this] {
+    tweens().move(*old, kCrackedGearAway, 1).onComplete([this] {
         tools::setAlpha(gear.get(), 255);
         tools::setAlpha(tools::objectAt(indicator, 6), 255);
         startRoutine("Timer");
@@ -174,11 +174,11 @@ void MachineRepairing::ChangeWheel() {
 frock::Routine MachineRepairing::Timer() {
     co_await frock::wait(0.5);
     if (Object* ind = tools::objectAt(indicator, 6))
-        engine().tweens().move(*ind, kNewGearHint, 1.5f).loops(-1);
+        tweens().move(*ind, kNewGearHint, 1.5f).loops(-1);
 }
 
 void MachineRepairing::StartMachine() {
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     if (sw == 0) {
         for (const auto& l : light) tools::setAlpha(l.get(), 0);
         sw = 1;
@@ -191,10 +191,9 @@ void MachineRepairing::StartMachine() {
     tools::play(e, auds);
     wdrag = false;
     if (Object* ind = tools::objectAt(indicator, 7)) ind->remove();
-    if (Object* g = gear.get()) e.tweens().rotateBy(*g, 360, 1).loops(-1);
+    if (Object* g = gear.get()) tweens().rotateBy(*g, 360, 1).loops(-1);
     tools::play(e, adsou);
-    if (Object* l = lid.get())
-        e.tweens().move(*l, kLidOn, 2).ownedBy(*this).onComplete([this] { lidBack(); });
+    if (Object* l = lid.get()) tweens().move(*l, kLidOn, 2).onComplete([this] { lidBack(); });
 }
 
 void MachineRepairing::lidBack() {

@@ -1,6 +1,6 @@
 #include "scenes/machinerepair/SmolderingCollided.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Steps.h"
 
@@ -11,7 +11,7 @@ const frock::Registered SmolderingCollided::registration =
 void SmolderingCollided::onContactBegin(const frock::Contact& c) {
     frock::Object* target = crack.get();
     if (!target || c.name != target->name()) return;
-    frock::Engine& e = engine();
+    frock::Context& e = game();
     if (frock::Object* hint = ind1.get()) hint->remove();
     tools::setAlpha(ind2.get(), 255);
     frock::Object* other = c.other.get();

@@ -1,6 +1,6 @@
 #include "scenes/machinerepair/WrenchCollided.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Context.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Drag.h"
 #include "tools/Steps.h"

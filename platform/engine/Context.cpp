@@ -1,0 +1,86 @@
+#include "platform/engine/Context.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Trace.h"
+
+namespace frock {
+
+Context* Context::current() {
+    Engine* e = Engine::current();
+    return e ? &e->context() : nullptr;
+}
+
+ObjectRef Context::find(std::string_view name) const {
+    return ObjectRef(e_.world().find(name));
+}
+
+std::vector<Object*> Context::withTag(std::string_view tag, bool includeHidden) const {
+    return e_.world().withTag(tag, includeHidden);
+}
+
+Object& Context::create(std::string name) {
+    return e_.world().create(std::move(name));
+}
+
+Input& Context::input() {
+    return e_.input();
+}
+Time& Context::time() {
+    return e_.time();
+}
+Camera& Context::camera() {
+    return e_.camera();
+}
+Gui& Context::gui() {
+    return e_.gui();
+}
+Audio& Context::audio() {
+    return e_.audio();
+}
+Physics& Context::physics() {
+    return e_.physics();
+}
+Store& Context::store() {
+    return e_.store();
+}
+AdService& Context::ads() {
+    return e_.ads();
+}
+std::vector<Object*> Context::activeSoundSources() {
+    return e_.audio().activeSources(e_.world());
+}
+void Context::playParticles(Object& o) {
+    e_.playParticles(o);
+}
+
+void Context::openScene(const std::string& name) {
+    e_.openScene(name);
+}
+void Context::openSceneInBackground(const std::string& name) {
+    e_.openSceneInBackground(name);
+}
+const std::string& Context::activeSceneName() const {
+    return e_.activeSceneName();
+}
+
+void Context::openUrl(const std::string& url) {
+    e_.app().openUrl(url);
+}
+void Context::quit() {
+    e_.app().quit();
+}
+bool Context::networkReachable() const {
+    return e_.app().networkReachable();
+}
+int Context::randomRange(int lo, int hi) {
+    return e_.app().randomRange(lo, hi);
+}
+void Context::log(const std::string& text) {
+    e_.app().log(text);
+}
+void Context::trace(const std::string& ev, const std::string& key, long long value) {
+    e_.trace().event(ev, {{key, value}});
+}
+
+}  // namespace frock

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ads/Ads.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Gui.h"
+#include "platform/scene/ObjectRef.h"
+
+namespace frock {
+
+class Audio;
+class Engine;
+class Object;
+class Physics;
+class Store;
+
+// What game code sees of the engine: lookups, the finger, time, the camera,
+// sound, physics, the store, advertising, links and the log. The driver's and
+// the loader's hooks stay on Engine.
+class Context {
+  public:
+    explicit Context(Engine& e) : e_(e) {}
+    // The context of the running engine, for the game's few static entry
+    // points (opening a scene by number); null when none runs.
+    static Context* current();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    // The first shown object with that name, or an empty handle.
+    ObjectRef find(std::string_view name) const;
+    // All objects with the tag in scene order; hidden ones only when asked.
+    std::vector<Object*> withTag(std::string_view tag, bool includeHidden = false) const;
+    // A new object at the end of the scene, shown, at the origin.
+    Object& create(std::string name);
+
+    Input& input();
+    Time& time();
+    Camera& camera();
+    Gui& gui();
+    Audio& audio();
+    Physics& physics();
+    Store& store();
+    AdService& ads();
+    void playParticles(Object& o);
+    // Every shown sound source of the loaded scenes, kept ones included.
+    std::vector<Object*> activeSoundSources();
+
+    // Scenes.
+    void openScene(const std::string& name);
+    void openSceneInBackground(const std::string& name);
+    const std::string& activeSceneName() const;
+
+    // Application services.
+    void openUrl(const std::string& url);
+    void quit();
+    bool networkReachable() const;
+    // From lo included to hi excluded, seeded per run.
+    int randomRange(int lo, int hi);
+    void log(const std::string& text);
+    // One trace event with one whole-number field.
+    void trace(const std::string& ev, const std::string& key, long long value);
+
+  private:
+    Engine& e_;
+};
+
+}  // namespace frock
