@@ -71,6 +71,68 @@ class TestGame {
         engine_->openScene(name);
         frames(2);
     }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+
+    // The finger, through the engine's real input path: each call queues the
+    // event and runs the frame that delivers it. World points at depth 0.
+    frock::Vec2 screenOf(frock::Vec3 world) { return engine_->camera().worldToScreen(world); }
+    frock::Object* find(const std::string& name) { return engine_->world().find(name); }
+    void pressAt(frock::Vec2 screen) {
+        engine_->input().push(frock::Input::Kind::Press, screen);
+        frames(1);
+    }
+    void press(frock::Vec3 world) { pressAt(screenOf(world)); }
+    // Presses where the finger would press the object (a widget's centre or
+    // a world object's position); fails the test if it is not on screen.
+    void press(const std::string& name, frock::Vec2 offset = {}) {
+        frock::Object* o = find(name);
+        ASSERT_NE(o, nullptr) << name << " is not on screen";
+        pressAt(engine_->screenPointOf(*o, offset));
+    }
+    // One frame with the finger moved there: one drag step.
+    void moveTo(frock::Vec3 world) {
+        engine_->input().push(frock::Input::Kind::Move, screenOf(world));
+        frames(1);
+    }
+    // Drags the held finger along a straight line in `steps` frames.
+    void dragTo(frock::Vec3 world, int steps = 10) {
+        const frock::Vec3 from = engine_->camera().screenToWorld(engine_->input().pointer());
+        for (int i = 1; i <= steps; ++i)
+            moveTo(from + (world - from) * (static_cast<float>(i) / steps));
+    }
+    void release() {
+        engine_->input().push(frock::Input::Kind::Release, engine_->input().pointer());
+        frames(1);
+    }
+    // Press, drag to `to` and let go, then let every glide that started run out.
+    void dragAndDrop(const std::string& name, frock::Vec3 to, int steps = 10) {
+        press(name);
+        dragTo(to, steps);
+        release();
+        settle();
+    }
+    void tap(const std::string& name) {
+        press(name);
+        release();
+    }
+    // Lets glides and other half-second motions finish.
+    void settle(double s = 0.6) { seconds(s); }
+
+    // What the child sees of an object: its colour alpha (sprite, image or
+    // label), and whether a button takes a press.
+    int alpha(const std::string& name) {
+        frock::Object* o = find(name);
+        if (!o) return -1;
+        if (o->sprite) return o->sprite->colour.a;
+        if (o->image) return o->image->colour.a;
+        if (o->text) return o->text->colour.a;
+        return -1;
+    }
+    bool usable(const std::string& name) {
+        frock::Object* o = find(name);
+        return o && o->button && o->button->interactable;
+    }
+
     std::string trace() {
         engine_->trace().flush();
         std::ifstream in(dir_ / "trace.jsonl");
