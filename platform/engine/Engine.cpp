@@ -190,7 +190,12 @@ void Engine::frame(float unscaledDelta) {
 void Engine::deliverPointer() {
     input_.takeEvents(events_);
     bool pressedNow = false, releasedNow = false;
-    for (const Input::Event& ev : events_) {
+    for (Input::Event& ev : events_) {
+        // The finger never leaves the view: on a window that is not 3:2 the
+        // bars beside the view are not part of the game, and a tool carried
+        // there would never be seen again.
+        ev.screen = {std::clamp(ev.screen.x, 0.0f, static_cast<float>(camera_.screenWidth())),
+                     std::clamp(ev.screen.y, 0.0f, static_cast<float>(camera_.screenHeight()))};
         if (adBackend_->takePointer(ev, camera_.screenWidth(), camera_.screenHeight())) {
             // The game loses the finger: a press it was following ends here.
             if (ev.kind != Input::Kind::Move) input_.setPointer(ev.screen, false);
