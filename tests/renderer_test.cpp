@@ -568,6 +568,23 @@ TEST_F(RendererTest, ScreenshotIsAPngOfTheViewOrAClearFailure) {
     EXPECT_FALSE(renderer_->saveScreenshot(dir_ / "no such folder" / "shot.png"));
 }
 
+// A PNG's header with another size and its checksum made right again, so
+// only the size is wrong.
+std::string pngClaiming(std::string png, std::uint32_t w, std::uint32_t h) {
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+    };
+    put(16, w);
+    put(20, h);
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= static_cast<unsigned char>(png[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    put(29, crc ^ 0xffffffffu);
+    return png;
+}
+
 TEST_F(RendererTest, LoadPictureNamesTheFileInEveryError) {
     fs::create_directories(dir_ / "folder.svg");
     Surface made(SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32));
@@ -592,6 +609,8 @@ TEST_F(RendererTest, LoadPictureNamesTheFileInEveryError) {
         {"a PNG with its pixels scrambled",
          write("scrambled.png", png.substr(0, 41) + std::string(png.size() - 41, '\x55'))},
         {"a folder", dir_ / "folder.svg"},
+        {"a PNG that claims to be huge", write("huge.png", pngClaiming(png, 30000, 30000))},
+        {"a PNG that claims to be very wide", write("wide.png", pngClaiming(png, 4097, 1))},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -600,6 +619,10 @@ TEST_F(RendererTest, LoadPictureNamesTheFileInEveryError) {
         EXPECT_GT(error.size(), c.file.string().size() + 5) << c.what << ": says why";
     }
     EXPECT_EQ(loadPicture(dir_ / "missing.svg", "p", nullptr), nullptr) << "no error wanted";
+    // Refused from its header, before any buffer is made for its pixels.
+    std::string error;
+    EXPECT_EQ(loadPicture(dir_ / "huge.png", "p", &error), nullptr);
+    EXPECT_NE(error.find("30000 x 30000"), std::string::npos) << error;
 }
 
 TEST_F(RendererTest, NaturalSizeComesFromTheFile) {

@@ -157,7 +157,9 @@ bool isPng(const std::vector<unsigned char>& b) {
 
 // The size lives in the first chunk, which must be IHDR.
 bool readPngSize(const std::vector<unsigned char>& b, PictureData& d, std::string& why) {
-    constexpr std::uint32_t kLargest = 1u << 24;
+    // Decoding trusts this size for its buffers: refuse what no picture of
+    // ours is, as the SVG path caps its rasters.
+    constexpr auto kLargest = static_cast<std::uint32_t>(kMaxRasterSide);
     if (b.size() < 33 || bigEndian32(&b[8]) != 13 ||
         std::string_view(reinterpret_cast<const char*>(&b[12]), 4) != "IHDR") {
         why = "a broken PNG picture (no image header)";
