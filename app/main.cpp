@@ -1,12 +1,13 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "core/LoadingScene.h"
-#include "platform/engine/Engine.h"
 #include "platform/ads/OfflineAdService.h"
 #include "platform/driver/Driver.h"
 #include "platform/driver/Options.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 constexpr const char* kFirstScene = "TitleScene";
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     if (script) d.setScript(std::move(*script));
     if (opts.autoplayRuns > 0) d.setAutoplay(opts.autoplayRuns, opts.seed);
     d.setMaxTime(opts.maxTime);
+    // Installed after the engine, over whatever its libraries set up, so
+    // Ctrl-C or a TERM ends a headless run with its trace finished.
+    std::signal(SIGINT, driver::Driver::requestStop);
+    std::signal(SIGTERM, driver::Driver::requestStop);
     engine.openScene(kFirstScene);
     return d.run();
 }

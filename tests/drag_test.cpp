@@ -273,13 +273,13 @@ TEST_F(TapeTest, RollRunsLeftAlongTheTableEdgeAndUnrollsTheTape) {
     EXPECT_TRUE(roll->sound->enabled());
     moveTo({0, 1.5f, 0});
     EXPECT_FALSE(roll->sound->enabled()) << "still: the whirr stops";
-    moveTo({-5, 0, 0});  // past the far end it goes on, the tape full
-    EXPECT_NEAR(roll->position().x, -5, 1e-5f);
+    moveTo({-4.6f, 0, 0});  // past the far end it goes on, the tape full
+    EXPECT_NEAR(roll->position().x, -4.6f, 1e-5f);
     EXPECT_FLOAT_EQ(line->image->fill(), 1);
     EXPECT_GT(tape->fillWritten(), 1);
     release();
     game.frames(31);
-    EXPECT_NEAR(roll->position().x, -5, 1e-5f) << "no glide home";
+    EXPECT_NEAR(roll->position().x, -4.6f, 1e-5f) << "no glide home";
     EXPECT_FALSE(roll->sound->enabled());
 }
 

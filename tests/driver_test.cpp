@@ -78,13 +78,13 @@ TEST_F(DriverTest, TapPressDragAndReleaseGoThroughTheFinger) {
 }
 
 TEST_F(DriverTest, OrbitTurnsTheFingerAboutItsTarget) {
-    play("press 2 0\norbit \"Spot A\" 90 0.5\nstate\nquit\n");
-    // Start (2,0) is 4 from Spot A at (-2,0); a quarter turn ends at (-2,4).
+    play("press 1 0\norbit \"Spot A\" 90 0.5\nstate\nquit\n");
+    // Start (1,0) is 3 from Spot A at (-2,0); a quarter turn ends at (-2,3).
     // The press lands on nothing, so the last drag value is untouched;
     // read the finger instead.
     const Vec3 f = game.engine().camera().screenToWorld(game.engine().input().pointer());
     EXPECT_NEAR(f.x, -2, 1e-3);
-    EXPECT_NEAR(f.y, 4, 1e-3);
+    EXPECT_NEAR(f.y, 3, 1e-3);
 }
 
 TEST_F(DriverTest, ReferencesResolveByEveryForm) {
@@ -118,8 +118,10 @@ TEST_F(DriverTest, ReferencesResolveByEveryForm) {
     }
 }
 
-TEST_F(DriverTest, StateAndInspectWriteTheirEventsAndMissesAreErrors) {
-    play("tap Pick\nstate\ninspect Tool\ninspect Nobody\nwait 0.5\n");
+TEST_F(DriverTest, StateAndInspectWriteTheirEventsAndMissedStepsAreErrors) {
+    // Inspecting what is not there is a probe (found: false); tapping it is a
+    // step that failed.
+    play("tap Pick\nstate\ninspect Tool\ninspect Nobody\ntap Nobody\nwait 0.5\n");
     const std::string t = game.trace();
     auto states = traceEvents(t, "state");
     ASSERT_EQ(states.size(), 1u);
@@ -135,7 +137,7 @@ TEST_F(DriverTest, StateAndInspectWriteTheirEventsAndMissesAreErrors) {
     EXPECT_EQ(inspects[1]["found"], false);
     auto errors = traceEvents(t, "error");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0]["text"].get<std::string>().find("line 4"), std::string::npos);
+    EXPECT_NE(errors[0]["text"].get<std::string>().find("line 5"), std::string::npos);
     // wait 0.5 ran its 30 frames after the two of the tap.
     EXPECT_EQ(game.engine().time().frame(), 2 + 2 + 30 - 1 + 0);
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -150,7 +151,16 @@ void Driver::setAutoplay(int runs, std::uint64_t seed) {
     choices_.reseed(seed ^ 0x5eed5eedULL);
 }
 
+namespace {
+volatile std::sig_atomic_t gStopSignal = 0;
+}  // namespace
+
+void Driver::requestStop(int signal) {
+    gStopSignal = signal;
+}
+
 void Driver::sceneStarted(const std::string& name) {
+    lastSceneChange_ = engine_.time().unscaledTime();
     if (!autoplay_) return;
     startedScene_ = name;
 }
@@ -166,13 +176,28 @@ int Driver::run() {
             last = clock::now();
         }
     }
+    if (gStopSignal != 0) {
+        std::cerr << "frockshop: stopped by signal " << gStopSignal << '\n';
+        engine_.trace().event("stopped", {{"signal", static_cast<int>(gStopSignal)}});
+    }
     engine_.trace().event("quit");
     engine_.trace().flush();
-    return 0;
+    if (gStopSignal != 0) return 128 + gStopSignal;
+    return (scriptErrors_ > 0 || stalled_ || engine_.trace().failed()) ? 1 : 0;
 }
 
 bool Driver::step() {
-    if (done_ || engine_.app().quitRequested()) return false;
+    if (done_ || engine_.app().quitRequested() || gStopSignal != 0) return false;
+    if ((scripted_ || autoplay_) &&
+        engine_.time().unscaledTime() - lastSceneChange_ >= kWatchdogSeconds) {
+        const std::string text = "no scene change for " +
+                                 std::to_string(static_cast<int>(kWatchdogSeconds)) + " s in " +
+                                 engine_.activeSceneName() + ": the run is stuck";
+        engine_.trace().event("error", {{"text", text}});
+        std::cerr << "frockshop: " << text << '\n';
+        stalled_ = true;
+        return false;
+    }
     if (maxTime_ && engine_.time().unscaledTime() + kStep / 2 >= *maxTime_) return false;
 
     // A run is as far as the game goes once a scene has no player, or the
@@ -400,8 +425,9 @@ void Driver::inspectEvent(const Command& c) {
         for (const char* k : {"active", "position", "local_position", "rotation", "alpha",
                               "interactable", "fill", "text", "sprite"})
             out[k] = nullptr;
+        // A probe, not a step: asking whether something is there is how a
+        // script checks that it is gone, so this is no failure of the line.
         engine_.trace().event("inspect", out);
-        error(c, "no object found for " + (c.ref ? c.ref->text : std::string("?")));
         return;
     }
     out["active"] = o->active();
@@ -427,6 +453,7 @@ void Driver::inspectEvent(const Command& c) {
 }
 
 void Driver::error(const Command& c, const std::string& what) {
+    ++scriptErrors_;
     const std::string text = "script line " + std::to_string(c.line) + ": " + what;
     engine_.trace().event("error", {{"text", text}});
     std::cerr << text << '\n';

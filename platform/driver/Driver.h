@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "platform/driver/Script.h"
+#include "platform/engine/Engine.h"
 
 namespace frock::driver {
 
@@ -28,9 +28,18 @@ class Driver {
     void setAutoplay(int runs, std::uint64_t seed);
     void setMaxTime(std::optional<double> seconds) { maxTime_ = seconds; }
 
-    // Runs until the game quits, the script or autoplay ends, or time is up.
-    // Returns the process exit code.
+    // Runs until the game quits, the script or autoplay ends, time is up, a
+    // stop is asked for, or a driven run stalls. Returns the process exit
+    // code: 0, or non-zero when a script line failed, the trace could not be
+    // written, the watchdog ended the run or a signal stopped it.
     int run();
+
+    // Asks the loop to stop after the frame it is in; safe from a signal
+    // handler. The run finishes its trace as at any end.
+    static void requestStop(int signal);
+
+    // A driven run with no scene change for this long (unscaled) is stuck.
+    static constexpr double kWatchdogSeconds = 120;
 
     // One step of the loop: runs commands due between frames, then one frame.
     // False once the run is over.
@@ -71,6 +80,9 @@ class Driver {
     std::optional<double> maxTime_;
     std::string startedScene_;
     int failuresSeen_ = 0;
+    int scriptErrors_ = 0;
+    double lastSceneChange_ = 0;
+    bool stalled_ = false;
 };
 
 }  // namespace frock::driver

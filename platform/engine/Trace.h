@@ -16,12 +16,15 @@ class Trace {
     void setClock(Clock c) { clock_ = std::move(c); }
     bool enabled() const { return out_.is_open(); }
     void event(const std::string& ev, nlohmann::json fields = nlohmann::json::object());
-    void flush() {
-        if (out_.is_open()) out_.flush();
-    }
+    void flush();
+    // A write has failed (a full disk, say); said once on stderr.
+    bool failed() const { return failed_; }
 
   private:
+    void checkWritten();
+    std::string path_;
     std::ofstream out_;
+    bool failed_ = false;
     Clock clock_;
 };
 
