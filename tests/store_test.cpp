@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -574,7 +575,10 @@ TEST_F(StoreTest, ConcurrentWritersAndReadersAgreeWithTheFile) {
     constexpr int kRounds = 250;
     constexpr int kKeysPerWriter = 8;
     auto ownKey = [](int writer, int slot) {
-        return std::string("w").append(std::to_string(writer)).append("-").append(std::to_string(slot));
+        return std::string("w")
+            .append(std::to_string(writer))
+            .append("-")
+            .append(std::to_string(slot));
     };
 
     std::map<std::string, int> stored;
@@ -628,6 +632,51 @@ TEST_F(StoreTest, ConcurrentWritersAndReadersAgreeWithTheFile) {
     // The file must hold what memory held, even for the key every writer fought over.
     Store reopened(file(), logger());
     for (const auto& [key, value] : stored) EXPECT_EQ(reopened.getInt(key), value) << key;
+    EXPECT_TRUE(logs().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A healthy store the player may not open (another user's file, say) is no
+// damaged store: it stays where it is, with its answers, and this run goes on
+// in memory. Checked in a child that cannot read the file: as root the child
+// drops to an unprivileged user, since root reads any file.
+TEST_F(StoreTest, AFileThatMayNotBeOpenedIsLeftWithItsValues) {
+    {
+        Store store(file(), logger());
+        store.setInt("Consent", 1);
+        store.setInt("ConsentSet", 1);
+    }
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(dir_, fs::perms::all);
+    for (fs::path p = file().parent_path(); p != dir_; p = p.parent_path())
+        fs::permissions(p, fs::perms::all);
+    if (::geteuid() != 0) fs::permissions(file(), fs::perms::none);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        std::vector<std::string> lines;
+        Store store(file(), [&](const std::string& l) { lines.push_back(l); });
+        store.setInt("Consent", 0);  // this run only
+        const bool inMemory = store.getInt("Consent") == 0;
+        const bool said = lines.size() == 1 && lines[0].find("memory") != std::string::npos;
+        ::_exit(inMemory && said ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run goes on in memory and says so";
+
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(aside(1))) << "nothing was moved aside";
+    clearLogs();
+    Store again(file(), logger());
+    EXPECT_EQ(again.getInt("Consent"), 1);
+    EXPECT_EQ(again.getInt("ConsentSet"), 1);
     EXPECT_TRUE(logs().empty());
 }
 

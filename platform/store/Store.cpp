@@ -218,15 +218,14 @@ Opening openFile(const fs::path& path) {
     return result;
 }
 
-// Only a broken or unreadable file is worth moving aside. A lock held by someone else, a
-// full disk or a read-only medium say nothing against the file, so it stays where it is.
+// Only a broken file is worth moving aside. A lock held by someone else, a full disk, a
+// read-only medium or a file this user may not open say nothing against the file, so it
+// stays where it is with its values.
 bool fileIsAtFault(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
             return true;
         default:
             return false;
