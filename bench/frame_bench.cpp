@@ -95,6 +95,33 @@ BENCHMARK_CAPTURE(SceneFrame, selection, "2.LevelSelectionScene")->Unit(benchmar
 BENCHMARK_CAPTURE(SceneFrame, tailorshop, "3.TailorShopScene")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SceneFrame, minigame, "7.MiniGame")->Unit(benchmark::kMicrosecond);
 
+// A parent chain thousands deep, its root moved every frame: a frame should
+// cost about the same per object whatever the depth.
+void DeepChainFrame(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "frock-bench-chain";
+    frock::Registry::instance().resetStatics();
+    auto engine = makeEngine(data);
+    frock::Object* parent = nullptr;
+    frock::Object* root = nullptr;
+    for (int i = 0; i < state.range(0); ++i) {
+        frock::Object& o = engine->world().create("Link");
+        if (parent) o.setParent(parent, false);
+        o.setLocalPosition({0.0005f, 0, 0});
+        o.sprite = std::make_unique<frock::Sprite>();
+        if (!root) root = &o;
+        parent = &o;
+    }
+    engine->frame(1.0f / 60);
+    float x = 0;
+    for (auto _ : state) {
+        root->setLocalPosition({x += 0.0001f, 0, 0});
+        engine->frame(1.0f / 60);
+    }
+    engine.reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(DeepChainFrame)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
 void SceneLoad(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "frock-bench-load";
     auto engine = makeEngine(data);

@@ -2,6 +2,8 @@
 // behaviours attached at run time, the finger, and scene loading.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <thread>
 
 #include "TestGame.h"
@@ -233,6 +235,113 @@ TEST_F(EngineTest, MirroredParentFlipsChildrenAndPositionsRoundTrip) {
     EXPECT_NEAR(c.position().y, 4, 1e-5);
     c.setRotation(-45);
     EXPECT_NEAR(c.rotation(), -45, 1e-4);
+}
+
+// The world position of a point on `o`, level by level up the tree, as the
+// cache must agree with.
+Vec2 walkUp(const Object& o, Vec2 p) {
+    for (const Object* l = &o; l; l = l->parent()) {
+        const float sx = l->localScale().x * (l->localMirrored() ? -1.0f : 1.0f);
+        const float x = p.x * sx, y = p.y * l->localScale().y;
+        const float r = radians(l->localRotation());
+        p = {std::cos(r) * x - std::sin(r) * y + l->localPosition().x,
+             std::sin(r) * x + std::cos(r) * y + l->localPosition().y};
+    }
+    return p;
+}
+
+// Every change above an object reaches it, however long ago its world values
+// were last asked for.
+TEST_F(EngineTest, WorldValuesFollowEveryChangeAboveAnObject) {
+    struct Case {
+        const char* what;
+        std::function<void(Object& root, Object& mid, Object& other)> change;
+    };
+    const Case cases[] = {
+        {"root moved",
+         [](Object& r, Object&, Object&) {
+             r.setLocalPosition({-1, 2, 0.5f});
+         }},
+        {"middle turned", [](Object&, Object& m, Object&) { m.setLocalRotation(-70); }},
+        {"middle mirrored", [](Object&, Object& m, Object&) { m.turnAboutVertical(); }},
+        {"root scaled",
+         [](Object& r, Object&, Object&) {
+             r.setLocalScale({2, 0.5f});
+         }},
+        {"middle placed in the world",
+         [](Object&, Object& m, Object&) {
+             m.setPosition({3, 3, 0});
+         }},
+        {"middle given another parent",
+         [](Object&, Object& m, Object& o) { m.setParent(&o, false); }},
+        {"middle taken to the root", [](Object&, Object& m, Object&) { m.setParent(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        TestGame g(true);
+        Object& root = g.world().create("Root");
+        Object& mid = g.world().create("Mid");
+        Object& leaf = g.world().create("Leaf");
+        Object& other = g.world().create("Other");
+        mid.setParent(&root, false);
+        leaf.setParent(&mid, false);
+        root.setLocalPosition({1, 0, 0});
+        root.setLocalRotation(30);
+        mid.setLocalPosition({0, 2, 1});
+        mid.setLocalScale({1.5f, 1.5f});
+        leaf.setLocalPosition({1, 1, 0});
+        other.setLocalPosition({-2, -1, 0});
+        other.setLocalRotation(45);
+        (void)leaf.position();  // asked once, so it is cached
+        c.change(root, mid, other);
+        const Vec2 expect = walkUp(*leaf.parent(), leaf.localPosition().xy());
+        EXPECT_NEAR(leaf.position().x, expect.x, 1e-4f) << c.what;
+        EXPECT_NEAR(leaf.position().y, expect.y, 1e-4f) << c.what;
+        const Vec2 back = leaf.toLocal(leaf.position().xy());
+        EXPECT_NEAR(back.x, 0, 1e-4f) << c.what;
+        EXPECT_NEAR(back.y, 0, 1e-4f) << c.what;
+    }
+}
+
+TEST_F(EngineTest, HidingAParentHidesItsWholeSubtreeAndShowingItBringsItBack) {
+    Object& root = make("Root");
+    Object& mid = make("Mid");
+    Object& leaf = make("Leaf");
+    mid.setParent(&root);
+    leaf.setParent(&mid);
+    EXPECT_TRUE(leaf.active());
+    root.setActive(false);
+    EXPECT_FALSE(leaf.active());
+    EXPECT_EQ(game.world().find("Leaf"), nullptr);
+    root.setActive(true);
+    mid.setActive(false);
+    EXPECT_FALSE(leaf.active());
+    leaf.setParent(&root);
+    EXPECT_TRUE(leaf.active()) << "moved out from under the hidden parent";
+}
+
+// A tree thousands deep: each world value is found without walking the whole
+// chain again, and without recursion deep enough to spend the stack.
+TEST_F(EngineTest, AVeryDeepChainStaysRight) {
+    constexpr int kDepth = 8000;
+    Object* parent = nullptr;
+    Object* leaf = nullptr;
+    for (int i = 0; i < kDepth; ++i) {
+        Object& o = make("Link");
+        if (parent) o.setParent(parent, false);
+        o.setLocalPosition({0.001f, 0, 0});
+        parent = leaf = &o;
+    }
+    EXPECT_NEAR(leaf->position().x, 8, 1e-2f);
+    Object* root = leaf;
+    while (root->parent()) root = root->parent();
+    root->setLocalPosition({-1, 2, 0});
+    EXPECT_NEAR(leaf->position().x, 6.999f, 1e-2f);
+    EXPECT_NEAR(leaf->position().y, 2, 1e-4f);
+    leaf->setPosition({0, 0, 0});
+    EXPECT_NEAR(leaf->position().x, 0, 1e-3f);
+    root->setActive(false);
+    EXPECT_FALSE(leaf->active());
+    game.frames(2);
 }
 
 // --- The finger -------------------------------------------------------------

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
@@ -29,9 +29,84 @@ Object::~Object() {
 }
 
 bool Object::active() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    return cached().active;
+}
+
+void Object::setActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    invalidate();
+}
+
+void Object::setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    invalidate();
+}
+
+void Object::setLocalRotation(float deg) {
+    localRot_ = deg;
+    invalidate();
+}
+
+void Object::setMirrored(bool m) {
+    if (mirrored_ == m) return;
+    mirrored_ = m;
+    invalidate();
+}
+
+void Object::setLocalScale(Vec2 s) {
+    scale_ = s;
+    invalidate();
+}
+
+void Object::invalidate() {
+    // A stale object's descendants are stale too, so the walk stops at any
+    // that already are: moving a parent every frame stays cheap.
+    if (!cacheValid_) return;
+    cacheValid_ = false;
+    if (children_.empty()) return;
+    // Kept between calls (one per thread: scenes are built on a worker) so
+    // that moving things every frame allocates nothing.
+    thread_local std::vector<Object*> stack;
+    stack.assign(children_.begin(), children_.end());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!o->cacheValid_) continue;
+        o->cacheValid_ = false;
+        for (Object* c : o->children_) stack.push_back(c);
+    }
+}
+
+const Object::WorldCache& Object::cached() const {
+    if (cacheValid_) return cache_;
+    // The stale ancestors, computed from the top down without recursion.
+    thread_local std::vector<const Object*> chain;
+    chain.clear();
+    for (const Object* o = this; o && !o->cacheValid_; o = o->parent_) chain.push_back(o);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Object& o = **it;
+        const WorldCache up = o.parent_ ? o.parent_->cache_ : WorldCache{};
+        WorldCache& w = o.cache_;
+        const float sx = o.scale_.x * (o.mirrored_ ? -1.0f : 1.0f), sy = o.scale_.y;
+        const float r = radians(o.localRot_);
+        const float c = std::cos(r), sn = std::sin(r);
+        // Local: rotate after scaling, then move.
+        const float l00 = c * sx, l01 = -sn * sy, l10 = sn * sx, l11 = c * sy;
+        w.m00 = up.m00 * l00 + up.m01 * l10;
+        w.m01 = up.m00 * l01 + up.m01 * l11;
+        w.m10 = up.m10 * l00 + up.m11 * l10;
+        w.m11 = up.m10 * l01 + up.m11 * l11;
+        w.t = {up.m00 * o.localPos_.x + up.m01 * o.localPos_.y + up.t.x,
+               up.m10 * o.localPos_.x + up.m11 * o.localPos_.y + up.t.y};
+        w.z = up.z + o.localPos_.z;
+        w.rot = up.rot + up.rotSign * o.localRot_;
+        w.rotSign = up.rotSign * (o.mirrored_ ? -1.0f : 1.0f);
+        w.scale = {up.scale.x * sx, up.scale.y * sy};
+        w.active = up.active && o.active_;
+        o.cacheValid_ = true;
+    }
+    return cache_;
 }
 
 void Object::remove() {
@@ -57,81 +132,65 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    invalidate();
     if (keepWorldPosition) {
         setPosition(worldPos);
         setRotation(worldRot);
     }
 }
 
-// World transform: p_world = R(parent rotation) * diag(parent scale, mirror) * p_local + parent.
 Vec2 Object::toWorld(Vec2 local) const {
-    Vec2 p = local;
-    for (const Object* o = this; o; o = o->parent_) {
-        const float sx = o->scale_.x * (o->mirrored_ ? -1.0f : 1.0f);
-        const float x = p.x * sx, y = p.y * o->scale_.y;
-        const float r = radians(o->localRot_);
-        const float c = std::cos(r), s = std::sin(r);
-        p = {c * x - s * y + o->localPos_.x, s * x + c * y + o->localPos_.y};
-    }
-    return p;
+    const WorldCache& w = cached();
+    return {w.m00 * local.x + w.m01 * local.y + w.t.x, w.m10 * local.x + w.m11 * local.y + w.t.y};
 }
 
 Vec2 Object::toLocal(Vec2 world) const {
-    // Undo each level from the root down; recursion keeps it off the heap.
+    const WorldCache& w = cached();
+    const float det = w.m00 * w.m11 - w.m01 * w.m10;
+    const float x = world.x - w.t.x, y = world.y - w.t.y;
+    if (det != 0) return {(w.m11 * x - w.m01 * y) / det, (w.m00 * y - w.m10 * x) / det};
+    // A level scaled to nothing flattens the plane: undo each level from the
+    // root down, taking 0 for the lost axis.
     const Vec2 p = parent_ ? parent_->toLocal(world) : world;
     const float r = radians(-localRot_);
     const float c = std::cos(r), s = std::sin(r);
-    const float x = p.x - localPos_.x, y = p.y - localPos_.y;
+    const float px = p.x - localPos_.x, py = p.y - localPos_.y;
     const float sx = scale_.x * (mirrored_ ? -1.0f : 1.0f);
-    const float rx = c * x - s * y, ry = s * x + c * y;
+    const float rx = c * px - s * py, ry = s * px + c * py;
     return {sx != 0 ? rx / sx : 0.0f, scale_.y != 0 ? ry / scale_.y : 0.0f};
 }
 
 Vec3 Object::position() const {
-    const Vec2 p = parent_ ? parent_->toWorld(localPos_.xy()) : localPos_.xy();
-    float z = localPos_.z;
-    for (const Object* o = parent_; o; o = o->parent_) z += o->localPos_.z;
-    return {p.x, p.y, z};
+    const WorldCache& w = cached();
+    return {w.t.x, w.t.y, w.z};
 }
 
 void Object::setPosition(Vec3 world) {
     if (!parent_) {
-        localPos_ = world;
+        setLocalPosition(world);
         return;
     }
     const Vec2 l = parent_->toLocal(world.xy());
-    float z = world.z;
-    for (const Object* o = parent_; o; o = o->parent_) z -= o->localPos_.z;
-    localPos_ = {l.x, l.y, z};
+    setLocalPosition({l.x, l.y, world.z - parent_->cached().z});
 }
 
 bool Object::mirrored() const {
-    bool m = false;
-    for (const Object* o = this; o; o = o->parent_) m ^= o->mirrored_;
-    return m;
+    return cached().rotSign < 0;
 }
 
 float Object::rotation() const {
-    // A mirrored parent turns its children's rotation the other way.
-    float r = localRot_;
-    for (const Object* o = parent_; o; o = o->parent_) r = o->localRot_ + (o->mirrored_ ? -r : r);
-    return wrapDegrees(r);
+    return wrapDegrees(cached().rot);
 }
 
 void Object::setRotation(float worldDegrees) {
     const float parentRot = parent_ ? parent_->rotation() : 0.0f;
     const bool parentMirror = parent_ && parent_->mirrored();
     const float rel = worldDegrees - parentRot;
-    localRot_ = wrapDegrees(parentMirror ? -rel : rel);
+    setLocalRotation(wrapDegrees(parentMirror ? -rel : rel));
 }
 
 Vec2 Object::scale() const {
-    Vec2 s{1, 1};
-    for (const Object* o = this; o; o = o->parent_) {
-        s.x *= o->scale_.x * (o->mirrored_ ? -1.0f : 1.0f);
-        s.y *= o->scale_.y;
-    }
-    return s;
+    return cached().scale;
 }
 
 Canvas* Object::canvasAbove() const {

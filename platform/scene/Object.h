@@ -87,7 +87,7 @@ class Object : public std::enable_shared_from_this<Object> {
     // get no per-frame calls.
     bool activeSelf() const { return active_; }
     bool active() const;
-    void setActive(bool on) { active_ = on; }
+    void setActive(bool on);
 
     // Gone for the rest of the scene; handles read empty at once, the memory
     // goes at the end of the frame.
@@ -100,15 +100,17 @@ class Object : public std::enable_shared_from_this<Object> {
 
     // Transform: position, a rotation about the view axis in degrees, a mirror
     // (a half turn about the vertical axis) and a scale.
+    // What an object's world values depend on is cached, so each frame costs
+    // the same whatever the depth of the tree.
     Vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    void setLocalPosition(Vec3 p);
     float localRotation() const { return localRot_; }
-    void setLocalRotation(float deg) { localRot_ = deg; }
+    void setLocalRotation(float deg);
     bool localMirrored() const { return mirrored_; }
-    void setMirrored(bool m) { mirrored_ = m; }
-    void turnAboutVertical() { mirrored_ = !mirrored_; }
+    void setMirrored(bool m);
+    void turnAboutVertical() { setMirrored(!mirrored_); }
     Vec2 localScale() const { return scale_; }
-    void setLocalScale(Vec2 s) { scale_ = s; }
+    void setLocalScale(Vec2 s);
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -170,6 +172,20 @@ class Object : public std::enable_shared_from_this<Object> {
     friend class World;
     friend class Engine;
     void detachFromParent();
+    // The cached world values: from the object's local space to the world,
+    // its world rotation as offset and sign (a mirror turns the sign), the
+    // summed depth and whether every level is shown.
+    struct WorldCache {
+        float m00 = 1, m01 = 0, m10 = 0, m11 = 1;
+        Vec2 t;
+        float z = 0;
+        float rot = 0, rotSign = 1;
+        Vec2 scale{1, 1};
+        bool active = true;
+    };
+    const WorldCache& cached() const;
+    // This object and every descendant must recompute their world values.
+    void invalidate();
     // Frees behaviours detached during the frame.
     void sweepDetached();
 
@@ -185,6 +201,8 @@ class Object : public std::enable_shared_from_this<Object> {
     float localRot_ = 0;
     bool mirrored_ = false;
     Vec2 scale_{1, 1};
+    mutable WorldCache cache_;
+    mutable bool cacheValid_ = false;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::uint64_t serial_ = 0;
 };

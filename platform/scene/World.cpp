@@ -72,7 +72,10 @@ void World::clearScene() {
         o->removed_ = true;
         // A kept object may have had a scene parent; it stays, at the root.
         for (Object* c : o->children_)
-            if (c->persistent()) c->parent_ = nullptr;
+            if (c->persistent()) {
+                c->parent_ = nullptr;
+                c->invalidate();
+            }
     }
     for (auto& o : gone) {
         o->parent_ = nullptr;
