@@ -80,6 +80,54 @@ class PhysicsTest : public ::testing::Test {
     }
 };
 
+// --- Numbers a broken scene can bring ---------------------------------------
+
+// Whatever a scene file or a runaway tween puts on an object, the physics
+// steps on: Box2D asserts (ending the game) on shapes it cannot weigh.
+TEST_F(PhysicsTest, ExtremeOffsetsScalesAndPositionsNeverStopTheGame) {
+    struct Case {
+        const char* what;
+        std::optional<BodyKind> body;  // none: a follower
+        Vec2 offset;
+        Vec2 scale;
+        Vec2 at;
+        bool trigger;
+    };
+    const Case cases[] = {
+        {"solid offset on a falling body", BodyKind::Dynamic, {10000, 0}, {1, 1}, {0, 0}, false},
+        {"small shape a little way out",
+         BodyKind::Dynamic,
+         {12, 12},
+         {0.001f, 0.001f},
+         {0, 0},
+         false},
+        {"sensor offset far out", std::nullopt, {1e7f, -1e7f}, {1, 1}, {0, 0}, true},
+        {"scale of 1e30 on a falling body",
+         BodyKind::Dynamic,
+         {0.5f, 0},
+         {1e30f, 1e30f},
+         {0, 0},
+         false},
+        {"placed at 1e30", BodyKind::Dynamic, {0, 0}, {1, 1}, {1e30f, 1e30f}, false},
+        {"sensor placed at -1e30", std::nullopt, {0, 0}, {1, 1}, {-1e30f, 3}, true},
+        {"kinematic with a huge offset", BodyKind::Kinematic, {-5e6f, 5e6f}, {2, 2}, {1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        Collider col = boxOf({0.2f, 0.2f}, c.trigger);
+        col.offset = c.offset;
+        Object& o = c.body ? makeBody(c.what, c.at, *c.body, col) : make(c.what, c.at, col);
+        o.setLocalScale(c.scale);
+        Object& other = make("other", {0, 0}, circleOf(0.5f));
+        run(3);
+        o.setPosition({c.at.x * 0.5f, c.at.y * 0.5f, 0});
+        run(3);
+        o.remove();
+        other.remove();
+        world.flushRemovals();
+        run(1);
+    }
+}
+
 // --- Followers --------------------------------------------------------------
 
 TEST_F(PhysicsTest, DraggedToolOverRestingTargetBeginsThenEnds) {

@@ -38,8 +38,21 @@ bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// Far beyond any scene, yet where floats still resolve a hundredth.
+constexpr float kFarthest = 1e5f;
+
 b2Vec2 toB2(Vec2 v) {
-    return {v.x, v.y};
+    return {std::clamp(v.x, -kFarthest, kFarthest), std::clamp(v.y, -kFarthest, kFarthest)};
+}
+
+// How far a shape's centre may lie from its body. Box2D takes the inertia
+// about the centre of mass as the difference of two terms that grow with the
+// square of the offset; a small shape far out cancels to nothing and Box2D
+// asserts. Scenes keep colliders close; past this a broken value is pulled in.
+Vec2 clampCentre(Vec2 c, float extentOfShape) {
+    const float limit = std::min(kLargestExtent, 300.0f * extentOfShape);
+    if (!finite(c)) return {};
+    return {std::clamp(c.x, -limit, limit), std::clamp(c.y, -limit, limit)};
 }
 
 b2BodyType typeOf(BodyKind k) {
@@ -71,12 +84,13 @@ ShapeKey keyOf(const Collider& c, Vec2 scale) {
     ShapeKey k;
     k.shape = c.shape;
     k.sensor = c.trigger;
-    k.centre = {c.offset.x * scale.x, c.offset.y * scale.y};
     const Vec2 s{std::abs(scale.x), std::abs(scale.y)};
     if (c.shape == ShapeKind::Circle)
         k.radius = extent(c.radius * std::max(s.x, s.y));
     else
         k.half = {extent(c.size.x * s.x * 0.5f), extent(c.size.y * s.y * 0.5f)};
+    k.centre = clampCentre({c.offset.x * scale.x, c.offset.y * scale.y},
+                           std::max({k.radius, k.half.x, k.half.y}));
     return k;
 }
 
