@@ -91,6 +91,20 @@ TEST_F(RunEnd, AScriptLineThatFailsNamesItsLineAndTheRunFails) {
     EXPECT_EQ(run("wait 1\ninspect Nobody\nwait 1\n"), 0) << "asking is no failure";
 }
 
+// A runaway line is quoted by its start and its size, never echoed whole.
+TEST_F(RunEnd, AHugeLineIsQuotedShort) {
+    const std::string huge(10'000'000, 'x');
+    for (const std::string& script : {"wait 0.1\n" + huge + "\n", "wait 0.1\ntap " + huge + "\n"}) {
+        EXPECT_NE(run(script, {"--trace", tracePath()}), 0);
+        const std::string err = read(dir / "stderr.txt");
+        EXPECT_LT(err.size(), 1000u);
+        EXPECT_NE(err.find("10000000 bytes"), std::string::npos) << err;
+        if (fs::exists(dir / "t.jsonl")) {
+            EXPECT_LT(fs::file_size(dir / "t.jsonl"), 100'000u);
+        }
+    }
+}
+
 TEST_F(RunEnd, ATraceThatCannotBeWrittenIsSaidAndTheRunFails) {
     EXPECT_NE(run("wait 3\n", {"--trace", "/dev/full"}), 0);
     EXPECT_NE(read(dir / "stderr.txt").find("cannot write the trace"), std::string::npos);

@@ -11,6 +11,23 @@
 #include <system_error>
 
 namespace frock::driver {
+
+std::string quote(std::string_view s) {
+    // A message quotes enough to find the word, never a whole runaway line.
+    constexpr std::size_t kLongest = 60;
+    const bool cut = s.size() > kLongest;
+    const std::string_view shown = cut ? s.substr(0, kLongest) : s;
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on the
+    // equivalent chain of operator+.
+    std::string out;
+    out.reserve(shown.size() + 32);
+    out += '\'';
+    out += shown;
+    if (cut) out.append("...").append(" (").append(std::to_string(s.size())).append(" bytes)");
+    out += '\'';
+    return out;
+}
+
 namespace {
 
 bool isSpace(char c) {
@@ -21,17 +38,6 @@ bool isDigit(char c) {
 }
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-std::string quote(std::string_view s) {
-    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on the
-    // equivalent chain of operator+.
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
 }
 
 bool isIdentifier(std::string_view s) {

@@ -13,6 +13,9 @@
 
 namespace frock::driver {
 
+// A word in quotes for a message: a long one is cut to its start and its size.
+std::string quote(std::string_view s);
+
 // Every member has an initializer so tables of expected commands can use designated
 // initializers without tripping -Wmissing-field-initializers.
 
