@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 
+#include <utility>
+
 #include "platform/engine/Context.h"
 
 frock::BehaviourRef<AdsManager> AdsManager::instance;
@@ -15,12 +17,10 @@ void AdsManager::awake() {
     instance = this;
     object().keepAcrossScenes();
     // A real network's kit reads these from its own configuration; ours
-    // takes them from here.
-    {
-        frock::AdUnits units;
-        if (!applicationId.empty()) units.applicationId = applicationId;
-        if (!bannerUnitId.empty()) units.bannerUnit = bannerUnitId;
-        units.interstitialUnits = interstitialUnitIds;
-        game().ads().configure(std::move(units));
-    }
+    // takes them from here. A field left empty keeps the house default.
+    frock::AdUnits units;
+    if (!applicationId.empty()) units.applicationId = applicationId;
+    if (!bannerUnitId.empty()) units.bannerUnit = bannerUnitId;
+    units.interstitialUnits = interstitialUnitIds;
+    game().ads().configure(std::move(units));
 }

@@ -1,5 +1,7 @@
 #include "ads/ConcentAndPolicy.h"
 
+#include <utility>
+
 #include "ads/Consent.h"
 #include "platform/engine/Context.h"
 #include "platform/store/Store.h"
@@ -16,21 +18,28 @@ void ConcentAndPolicy::initialiseAds() {
 }
 
 void ConcentAndPolicy::start() {
+    // Whether the panel was answered is read before the menu's own start
+    // rewrites "ConsentSet"; the service is started after it (update()), so
+    // the network is told what the menu left there, not last run's answer.
     const bool answered = game().store().hasKey("ConsentSet");
-    if (answered) initialiseAds();
-    if (frock::Object* panel = consentPanel.get()) panel->setActive(!answered);
+    startAdsOnFirstFrame = answered;
+    consentPanel.setActive(!answered);
+}
+
+void ConcentAndPolicy::update() {
+    if (std::exchange(startAdsOnFirstFrame, false)) initialiseAds();
 }
 
 void ConcentAndPolicy::answer(int agreed) {
     game().store().setInt("ConsentSet", agreed);
-    if (frock::Object* panel = consentPanel.get()) panel->setActive(false);
+    consentPanel.hide();
     initialiseAds();
 }
 
 void ConcentAndPolicy::ShowPrivacy() {
-    if (frock::Object* panel = privacyPanel.get()) panel->setActive(true);
+    privacyPanel.show();
 }
 
 void ConcentAndPolicy::PrivacyOkay() {
-    if (frock::Object* panel = privacyPanel.get()) panel->setActive(false);
+    privacyPanel.hide();
 }

@@ -14,6 +14,7 @@ class ConcentAndPolicy : public frock::Behaviour {
         f("privacyPanel", privacyPanel);
     }
     void start() override;
+    void update() override;
 
     void Accept() { answer(1); }
     void Decline() { answer(0); }
@@ -25,4 +26,7 @@ class ConcentAndPolicy : public frock::Behaviour {
   private:
     void answer(int agreed);
     void initialiseAds();
+
+    // Every behaviour of the scene starts before any first update.
+    bool startAdsOnFirstFrame = false;
 };

@@ -17,10 +17,6 @@ const frock::Registered UIEffectAndAdsScript::registration =
         .routine("StopAnimations", &UIEffectAndAdsScript::StopAnimations);
 
 namespace {
-void setShown(const frock::ObjectRef& r, bool shown) {
-    if (frock::Object* o = r.get()) o->setActive(shown);
-}
-
 // The music and the sound manager stay audible while the popup decides.
 bool keepsPlaying(const frock::Object& o) {
     return o.name() == "BGMusic" || o.name() == "SoundManager";
@@ -43,7 +39,7 @@ void UIEffectAndAdsScript::start() {
         // Anything but a stored 0 counts as accepted, so a damaged value
         // can never lock the menu away.
         if (e.store().getInt("Consent") == 0 && GameManager::showPopUp)
-            startRoutine("StopAnimations");
+            startRoutine(&UIEffectAndAdsScript::StopAnimations);
         else
             restoreMenuButtons();
     }
@@ -61,10 +57,9 @@ void UIEffectAndAdsScript::start() {
 
 void UIEffectAndAdsScript::hideMenuButtons() {
     for (std::size_t i = 0; i < UIButtons.size(); ++i) {
-        frock::Object* b = UIButtons[i].get();
-        if (!b) continue;
-        if (!b->activeSelf()) buttonsWhichAreFalse.push_back(static_cast<int>(i));
-        b->setActive(false);
+        const frock::ObjectRef& b = UIButtons[i];
+        if (b && !b->activeSelf()) buttonsWhichAreFalse.push_back(static_cast<int>(i));
+        b.hide();
     }
 }
 
@@ -73,7 +68,7 @@ void UIEffectAndAdsScript::restoreMenuButtons() {
         const bool hiddenByScene =
             std::find(buttonsWhichAreFalse.begin(), buttonsWhichAreFalse.end(),
                       static_cast<int>(i)) != buttonsWhichAreFalse.end();
-        if (!hiddenByScene) setShown(UIButtons[i], true);
+        if (!hiddenByScene) UIButtons[i].show();
     }
 }
 
@@ -100,18 +95,18 @@ void UIEffectAndAdsScript::unmuteSounds() {
 frock::Routine UIEffectAndAdsScript::StopAnimations() {
     co_await frock::wait(1.0);
     muteOtherSounds();
-    setShown(personalizeObjectPopUp, true);
-    setShown(websiteButton, false);
-    setShown(exitPopUp, false);
+    personalizeObjectPopUp.show();
+    websiteButton.hide();
+    exitPopUp.hide();
     game().time().setTimeScale(0);
 }
 
 void UIEffectAndAdsScript::PrivacyPolicyPopUpButtonPressed() {
     frock::Context& e = game();
-    setShown(personalizeObjectPopUp, false);
-    setShown(websiteButton, true);
+    personalizeObjectPopUp.hide();
+    websiteButton.show();
     restoreMenuButtons();
-    setShown(exitPopUp, true);
+    exitPopUp.show();
     e.store().setInt("Consent", 1);
     e.time().setTimeScale(1);
     unmuteSounds();
@@ -119,8 +114,8 @@ void UIEffectAndAdsScript::PrivacyPolicyPopUpButtonPressed() {
 
 void UIEffectAndAdsScript::PrivacyPolicyButtonPressed() {
     hideMenuButtons();
-    setShown(personalizeObjectPopUp, true);
-    setShown(exitPopUp, false);
+    personalizeObjectPopUp.show();
+    exitPopUp.hide();
 }
 
 void UIEffectAndAdsScript::WebsiteButtonPressed() {

@@ -1,9 +1,8 @@
 // How the built-in player gets through the menu and the animal selection.
-#include "ads/InterstitialCloser.h"
 #include "core/GameManager.h"
+#include "platform/driver/Autoplay.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
-#include "platform/driver/Autoplay.h"
 
 namespace {
 using frock::driver::commands;
@@ -15,7 +14,7 @@ bool shown(frock::Engine& e, const char* name) {
 
 const PlayerRegistration menu{
     "1.MainScene", [](frock::Random& choices, frock::Engine& e) {
-        std::string s = closeShownInterstitial(e);
+        std::string s;
         // The privacy popup comes a second after the start while no answer is stored.
         if (e.store().getInt("Consent") == 0 && GameManager::showPopUp)
             s += "wait 1.2\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\n";
@@ -29,9 +28,8 @@ const PlayerRegistration menu{
     }};
 
 const PlayerRegistration selection{
-    "2.LevelSelectionScene", [](frock::Random& choices, frock::Engine& e) {
-        std::string s = closeShownInterstitial(e);
-        s += "wait 1\ntap #SelectAnimal.AnimalSelect:" + std::to_string(choices.range(0, 5)) + "\n";
-        return commands(s);
+    "2.LevelSelectionScene", [](frock::Random& choices, frock::Engine&) {
+        return commands(
+            "wait 1\ntap #SelectAnimal.AnimalSelect:" + std::to_string(choices.range(0, 5)) + "\n");
     }};
 }  // namespace

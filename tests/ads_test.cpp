@@ -4,6 +4,8 @@
 
 #include "AdTestSupport.h"
 #include "ads/AdsManager.h"
+#include "platform/driver/Autoplay.h"
+#include "platform/driver/Driver.h"
 #include "platform/store/Store.h"
 
 using namespace frock;
@@ -13,7 +15,7 @@ namespace {
 
 class OfflineAds : public ::testing::Test {
   protected:
-    TestGame g{true};
+    TestGame g{true, true};
     OfflineAdService& ads = installOfflineAds(g);
     AdService& game = g.engine().ads();  // the traced calls, as the game makes them
 
@@ -67,7 +69,7 @@ TEST_F(OfflineAds, EveryRequestCarriesGameAndAsksForGeneralAdsUnlessConsentSetIs
                  {"agreed", 1, false},
                  {"damaged value", 7, true}};
     for (const Case& c : cases) {
-        TestGame t(true);
+        TestGame t(true, true);
         installOfflineAds(t);
         if (c.consentSet) t.engine().store().setInt("ConsentSet", *c.consentSet);
         t.engine().ads().initialise(false);
@@ -161,7 +163,7 @@ TEST_F(OfflineAds, EachClosedInterstitialIsFollowedByOneFromTheNextUnitRoundTheL
 }
 
 TEST_F(OfflineAds, WithoutFillNothingShowsAndEachFailureMovesToTheNextUnitBackingOff) {
-    TestGame t(true);
+    TestGame t(true, true);
     OfflineAdService& dry = installOfflineAds(t, false);
     dry.configure({"app", "b", {"i0", "i1"}});
     t.engine().ads().initialise(false);
@@ -183,6 +185,35 @@ TEST_F(OfflineAds, WithoutFillNothingShowsAndEachFailureMovesToTheNextUnitBackin
     EXPECT_EQ(units[2], "i0");
     // Each wait is longer than the one before, so a dry network is not hammered.
     for (std::size_t i = 2; i < at.size(); ++i) EXPECT_GT(at[i] - at[i - 1], at[i - 1] - at[i - 2]);
+}
+
+TEST(OfflineAdsWithoutNetwork, TheGamesCallsAreTracedButEveryLoadFailsAndNothingShows) {
+    TestGame g(true, false);
+    OfflineAdService& ads = installOfflineAds(g);  // a network that would fill every load
+    AdService& game = g.engine().ads();
+    game.initialise(false);
+    g.seconds(6);
+    game.showBanner();
+    game.showInterstitial();
+    EXPECT_EQ(adCalls(g.trace()),
+              (std::vector<std::string>{"initialise", "show_banner", "show_interstitial"}));
+    EXPECT_TRUE(ads.initialised()) << "the kit starts; only its loads need the network";
+    EXPECT_FALSE(ads.bannerVisible());
+    EXPECT_FALSE(ads.interstitialShowing());
+    EXPECT_TRUE(traceEvents(g.trace(), "ad_loaded").empty());
+    EXPECT_TRUE(traceEvents(g.trace(), "ad_shown").empty());
+    const auto failed = traceEvents(g.trace(), "ad_failed");
+    ASSERT_GE(failed.size(), 2u);
+    for (const json& f : failed) EXPECT_EQ(f["reason"], "no network");
+    // Nothing covers the game, so the finger stays the game's.
+    Input::Event press{Input::Kind::Press, {1100, 700}};
+    EXPECT_FALSE(ads.takePointer(press, 1200, 800));
+
+    // The network is asked at each request: once it is back, the next
+    // interstitial loads.
+    g.engine().app().overrideNetwork(true);
+    g.seconds(10);
+    EXPECT_TRUE(ads.interstitialReady());
 }
 
 TEST_F(OfflineAds, AnEmptyUnitListKeepsTheOneItHad) {
@@ -221,7 +252,7 @@ TEST(AdsManagerObject, TheFirstServiceObjectLivesOnAndLaterCopiesRemoveThemselve
 namespace {
 
 TEST(OfflineAdPictures, AMissingHousePictureIsNamedInTheLogAndTheAdsStillRun) {
-    TestGame g(true);
+    TestGame g(true, true);
     auto service =
         std::make_unique<OfflineAdService>(g.engine().store(), g.engine().trace(), g.engine().app(),
                                            g.dir() / "no-art", OfflineAdService::Settings{});
@@ -240,6 +271,39 @@ TEST(OfflineAdPictures, AMissingHousePictureIsNamedInTheLogAndTheAdsStillRun) {
     EXPECT_TRUE(ads.interstitialShowing());
     std::filesystem::create_directories(g.dir() / "shots");
     EXPECT_TRUE(g.engine().screenshot(g.dir() / "shots" / "plain.png")) << "drawn without pictures";
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in player meets an interstitial that a loading screen left over
+// the scene it opened, and closes it with the finger before playing.
+TEST(BuiltInPlayer, ClosesAShownInterstitialBeforePlayingTheScene) {
+    driver::Autoplay::instance().add("AdCovered",
+                                     [](Random&, Engine&) { return driver::commands("state\n"); });
+    for (const bool covered : {true, false}) {
+        TestGame g(true, true);
+        OfflineAdService& ads = installOfflineAds(g);
+        g.writeScene("AdCovered", R"({"objects":[]})");
+        g.engine().ads().initialise(false);
+        g.seconds(3);
+        ASSERT_TRUE(ads.interstitialReady());
+        if (covered) g.engine().ads().showInterstitial();
+        driver::Driver d(g.engine(), {"AdCovered", nullptr});
+        d.setAutoplay(1, 1);
+        g.engine().openScene("AdCovered");
+        for (int i = 0; i < 150; ++i) ASSERT_TRUE(d.step());
+        EXPECT_FALSE(ads.interstitialShowing()) << covered;
+        const auto closed = traceEvents(g.trace(), "ad_closed");
+        ASSERT_EQ(closed.size(), covered ? 1u : 0u);
+        const auto state = traceEvents(g.trace(), "state");
+        ASSERT_EQ(state.size(), 1u) << "the scene's own player still plays";
+        if (covered) {
+            EXPECT_GE(state[0]["frame"], closed[0]["frame"]);
+        }
+        EXPECT_TRUE(traceEvents(g.trace(), "error").empty());
+    }
 }
 
 }  // namespace

@@ -116,6 +116,29 @@ TEST_F(MenuRun, OfflineFirstVisitLeavesAdvertisingAlone) {
     for (const json& p : traceEvents(t, "pref")) EXPECT_NE(p["key"], "ConsentSet");
 }
 
+TEST_F(MenuRun, OfflineAnsweringThePanelStartsTheServiceYetNoAdvertIsEverShown) {
+    const std::string t =
+        run("off",
+            "wait 5\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\nwait 2\n"
+            "tap #ConcentAndPolicy.Accept\ntap #PlayButton.PlayButtonClicked\nwait 4\n"
+            "tap #SelectAnimal.AnimalSelect:1\nwait 6\nquit\n");
+    std::vector<std::string> scenes;
+    for (const json& s : traceEvents(t, "scene")) scenes.push_back(s["name"]);
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), "3.TailorShopScene");
+    // The game's own calls are made and traced as ever.
+    std::vector<std::string> calls;
+    for (const json& a : traceEvents(t, "ads")) calls.push_back(a["op"]);
+    EXPECT_EQ(calls, (std::vector<std::string>{"initialise", "show_interstitial"}));
+    EXPECT_EQ(traceEvents(t, "ad_initialising").size(), 1u);
+    EXPECT_FALSE(traceEvents(t, "ad_request").empty());
+    // Every load fails, so nothing is drawn over the menu, the selection or the shop.
+    EXPECT_TRUE(traceEvents(t, "ad_loaded").empty());
+    EXPECT_TRUE(traceEvents(t, "ad_shown").empty());
+    for (const json& f : traceEvents(t, "ad_failed")) EXPECT_EQ(f["reason"], "no network");
+    EXPECT_TRUE(traceEvents(t, "error").empty()) << "every tap found its button";
+}
+
 TEST_F(MenuRun, BackFromTheSelectionReturnsToTheMenu) {
     const std::string t =
         run("off", "goto 1\nwait 2.5\ntap #SelectAnimal.ReturnToMainMenu\nwait 3\nquit\n");

@@ -1,7 +1,9 @@
 // The menu's start-up of advertising, its privacy popup and the consent panel.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
+#include <sstream>
 
 #include "AdTestSupport.h"
 #include "ads/UIEffectAndAdsScript.h"
@@ -76,6 +78,78 @@ TEST(PrivacyPopUp, OnceAcceptedLaterStartsShowTheButtonsAtOnceAndNoPopUp) {
     EXPECT_EQ(g.engine().time().timeScale(), 1);
 }
 
+// Whatever "Consent" holds, the menu can be used: only a missing value or 0
+// asks for the popup, anything else counts as accepted.
+TEST(PrivacyPopUp, AStoredConsentOtherThanZeroNeverLocksTheMenuAway) {
+    struct Case {
+        const char* what;
+        std::optional<int> stored;
+        bool popup;
+    } cases[] = {{"missing", std::nullopt, true},
+                 {"0", 0, true},
+                 {"1", 1, false},
+                 {"2", 2, false},
+                 {"-1", -1, false},
+                 {"large", std::numeric_limits<int>::max(), false},
+                 {"most negative", std::numeric_limits<int>::min(), false}};
+    for (const Case& c : cases) {
+        TestGame g;
+        if (c.stored) g.engine().store().setInt("Consent", *c.stored);
+        g.open("1.MainScene");
+        for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"})
+            EXPECT_EQ(shown(g, b), !c.popup) << c.what << ": " << b;
+        seconds(g, 1.1);
+        ASSERT_EQ(shown(g, "PrivacyPopUp"), c.popup) << c.what;
+        EXPECT_EQ(g.engine().time().timeScale(), c.popup ? 0 : 1) << c.what;
+        if (c.popup) g.tap("PopUpAcceptBtn");
+        g.tap("ConsentDeclineBtn");  // the grown-ups' panel lies over the play button
+        seconds(g, 1.5);             // the buttons roll in
+        g.tap("PlayBtn");
+        seconds(g, 1.2);
+        const auto loads = traceEvents(g.trace(), "load_scene");
+        ASSERT_EQ(loads.size(), 1u) << c.what << ": play was not reached";
+        EXPECT_EQ(loads[0]["number"], 1) << c.what;
+    }
+}
+
+// The consent panel sits before the menu's hooks in the scene; on a later
+// start it finds last run's answer, yet the network must hear what the menu
+// leaves in "ConsentSet".
+TEST(PrivacyPopUp, OnLaterStartsTheNetworkIsToldWhatTheMenuRewrote) {
+    struct Case {
+        bool online;
+        int stored;
+        bool consent;
+    } cases[] = {{true, 1, false}, {true, 0, false}, {false, 1, true}, {false, 0, false}};
+    for (const Case& c : cases) {
+        TestGame g(false, c.online);
+        installOfflineAds(g);
+        g.engine().store().setInt("Consent", 1);
+        g.engine().store().setInt("ConsentSet", c.stored);
+        g.open("1.MainScene");
+        const std::string what =
+            std::string(c.online ? "online" : "offline") + ", stored " + std::to_string(c.stored);
+        EXPECT_FALSE(shown(g, "ConsentPanel")) << what;
+        const auto inits = traceEvents(g.trace(), "ad_initialising");
+        ASSERT_EQ(inits.size(), 1u) << what;
+        EXPECT_EQ(inits[0]["consent"], c.consent) << what;
+        if (!c.online) continue;
+        // In the trace, the rewrite comes before the game's first call.
+        std::istringstream lines(g.trace());
+        std::vector<std::string> order;
+        for (std::string line; std::getline(lines, line);) {
+            const json j = json::parse(line);
+            if (j["ev"] == "pref" && j["key"] == "ConsentSet") order.push_back("rewrite");
+            if (j["ev"] == "ads" && j["op"] == "initialise") order.push_back("initialise");
+        }
+        ASSERT_FALSE(order.empty()) << what;
+        EXPECT_EQ(order.front(), "rewrite") << what;
+        seconds(g, 3);
+        for (const json& r : traceEvents(g.trace(), "ad_request"))
+            EXPECT_EQ(r["extras"], json({{"npa", "1"}})) << what;
+    }
+}
+
 TEST(PrivacyPopUp, EveryOnlineStartRewritesConsentSetToZeroAndOfflineStartsLeaveIt) {
     struct Case {
         bool online;
@@ -120,8 +194,12 @@ const char* kMutingMenu = R"({"objects":[
   {"name":"Canvas","canvas":{}},
   {"name":"Shown","parent":"Canvas","image":{"picture":"dot"}},
   {"name":"SceneHidden","parent":"Canvas","active":false,"image":{"picture":"dot"}},
-  {"name":"Popup","parent":"Canvas","active":false,"image":{"picture":"dot"}},
-  {"name":"Site","parent":"Canvas","image":{"picture":"dot"}},
+  {"name":"PrivacyBtn","parent":"Canvas","position":[-3,-2],"image":{"picture":"dot","size":[1,1]},
+   "button":{"onClick":[{"object":"Hooks","call":"UIEffectAndAdsScript.PrivacyPolicyButtonPressed"}]}},
+  {"name":"Popup","parent":"Canvas","active":false,"image":{"picture":"dot","size":[1,1]}},
+  {"name":"Accept","parent":"Popup","position":[2,0],"image":{"picture":"dot","size":[1,1],"order":2},
+   "button":{"onClick":[{"object":"Hooks","call":"UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed"}]}},
+  {"name":"Site","parent":"Canvas","position":[3,2],"image":{"picture":"dot","size":[1,1]}},
   {"name":"Exit"},
   {"name":"Hooks","behaviours":[{"class":"UIEffectAndAdsScript","fields":{
     "personalizeObjectPopUp":"Popup","UIButtons":["Shown","SceneHidden",null],
@@ -147,7 +225,7 @@ TEST(PrivacyPopUp, MutesAllButTheMusicAndTheSoundManagerAndGivesEachItsOwnVolume
                  {"Soft", 0, 0.3f},
                  {"Silent", 0, 0}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(volumeOf(g, c.source), c.during) << c.source;
-    g.world().find("Hooks")->get<UIEffectAndAdsScript>()->PrivacyPolicyPopUpButtonPressed();
+    g.tap("Accept");
     for (const Case& c : cases) EXPECT_FLOAT_EQ(volumeOf(g, c.source), c.after) << c.source;
 }
 
@@ -158,17 +236,17 @@ TEST(PrivacyPopUp, AButtonTheSceneHidItselfStaysHiddenAfterEveryRestore) {
     auto* hooks = g.world().find("Hooks")->get<UIEffectAndAdsScript>();
     EXPECT_EQ(hooks->hiddenBeforehand(), std::vector<int>{1});
     seconds(g, 1.1);
-    hooks->PrivacyPolicyPopUpButtonPressed();
+    g.tap("Accept");
     EXPECT_TRUE(shown(g, "Shown"));
     EXPECT_FALSE(shown(g, "SceneHidden"));
     // Opened again from the privacy button: no muting, no pause, same restore.
-    hooks->PrivacyPolicyButtonPressed();
+    g.tap("PrivacyBtn");
     EXPECT_TRUE(shown(g, "Popup"));
     EXPECT_FALSE(shown(g, "Shown"));
     EXPECT_FALSE(shown(g, "Exit"));
     EXPECT_EQ(g.engine().time().timeScale(), 1);
     EXPECT_FLOAT_EQ(volumeOf(g, "Loud"), 1);
-    hooks->PrivacyPolicyPopUpButtonPressed();
+    g.tap("Accept");
     EXPECT_TRUE(shown(g, "Shown"));
     EXPECT_FALSE(shown(g, "SceneHidden"));
     EXPECT_TRUE(shown(g, "Exit"));
@@ -208,8 +286,16 @@ TEST(AdvertisingHooks, InterstitialAndBannerFollowTheScenesSettings) {
 // The consent panel, on its own.
 const char* kConsentScene = R"({"objects":[
   {"name":"Canvas","canvas":{}},
-  {"name":"Panel","parent":"Canvas","active":false,"image":{"picture":"dot"}},
-  {"name":"Privacy","parent":"Canvas","active":false,"image":{"picture":"dot"}},
+  {"name":"Panel","parent":"Canvas","active":false,"image":{"picture":"dot","size":[4,3]}},
+  {"name":"Yes","parent":"Panel","position":[-1,-1],"image":{"picture":"dot","size":[0.8,0.8],"order":1},
+   "button":{"onClick":[{"object":"Consent","call":"ConcentAndPolicy.Accept"}]}},
+  {"name":"No","parent":"Panel","position":[1,-1],"image":{"picture":"dot","size":[0.8,0.8],"order":1},
+   "button":{"onClick":[{"object":"Consent","call":"ConcentAndPolicy.Decline"}]}},
+  {"name":"Why","parent":"Panel","position":[0,1],"image":{"picture":"dot","size":[0.8,0.8],"order":1},
+   "button":{"onClick":[{"object":"Consent","call":"ConcentAndPolicy.ShowPrivacy"}]}},
+  {"name":"Privacy","parent":"Canvas","active":false,"image":{"picture":"dot","size":[3,2],"order":2}},
+  {"name":"Okay","parent":"Privacy","image":{"picture":"dot","size":[0.8,0.8],"order":3},
+   "button":{"onClick":[{"object":"Consent","call":"ConcentAndPolicy.PrivacyOkay"}]}},
   {"name":"Consent","behaviours":[{"class":"ConcentAndPolicy","fields":{"consentPanel":"Panel","privacyPanel":"Privacy"}}]}]})";
 
 TEST(ConsentPanel, ShowsUntilAnsweredAndEachAnswerStartsTheService) {
@@ -228,26 +314,25 @@ TEST(ConsentPanel, ShowsUntilAnsweredAndEachAnswerStartsTheService) {
         EXPECT_FALSE(GameManager::mobAdsInitialized) << "only the menu sets it";
     }
     struct Answer {
-        const char* op;
+        const char* button;
         int stored;
         bool consent;
-    } answers[] = {{"Accept", 1, true}, {"Decline", 0, false}};
+    } answers[] = {{"Yes", 1, true}, {"No", 0, false}};
     for (const Answer& a : answers) {
         TestGame g(true);
         installOfflineAds(g);
         g.writeScene("Parents", kConsentScene);
         g.open("Parents");
-        Behaviour* b = g.world().find("Consent")->find("ConcentAndPolicy");
-        b->type().operation("ShowPrivacy")->call(*b, 0);
+        g.tap("Why");
         EXPECT_TRUE(shown(g, "Privacy"));
-        b->type().operation("PrivacyOkay")->call(*b, 0);
+        g.tap("Okay");
         EXPECT_FALSE(shown(g, "Privacy"));
-        b->type().operation(a.op)->call(*b, 0);
-        EXPECT_EQ(g.engine().store().getInt("ConsentSet"), a.stored) << a.op;
+        g.tap(a.button);
+        EXPECT_EQ(g.engine().store().getInt("ConsentSet"), a.stored) << a.button;
         EXPECT_FALSE(shown(g, "Panel"));
         auto inits = traceEvents(g.trace(), "ad_initialising");
-        ASSERT_EQ(inits.size(), 1u) << a.op;
-        EXPECT_EQ(inits[0]["consent"], a.consent) << a.op;
+        ASSERT_EQ(inits.size(), 1u) << a.button;
+        EXPECT_EQ(inits[0]["consent"], a.consent) << a.button;
     }
 }
 

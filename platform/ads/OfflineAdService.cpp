@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Trace.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/Store.h"
-#include "platform/engine/Trace.h"
 
 namespace frock {
 
@@ -63,7 +63,7 @@ void OfflineAdService::initialise(bool consentGiven) {
     if (initialising_ || initialised_) return;
     initialising_ = true;
     trace_.event("ad_initialising", {{"app_id", units_.applicationId}, {"consent", consentGiven}});
-    startJob(Job::Kind::Initialise, Format::Banner, {}, settings_.initialiseDelay);
+    startJob(Job::Kind::Initialise, Format::Banner, {}, settings_.initialiseDelay, Outcome::Done);
 }
 
 void OfflineAdService::showBanner() {
@@ -86,15 +86,15 @@ void OfflineAdService::showInterstitial() {
     trace_.event("ad_shown", {{"format", "interstitial"}, {"unit", nextInterstitialUnit()}});
 }
 
-void OfflineAdService::startJob(Job::Kind kind, Format format, std::string unit, double delay) {
+void OfflineAdService::startJob(Job::Kind kind, Format format, std::string unit, double delay,
+                                Outcome outcome) {
     // The worker stands in for the network round trip; a deterministic run
     // measures the delay in frames instead of making the worker sleep.
     const double latency = settings_.deterministic ? 0.0 : delay;
-    const bool fill = kind == Job::Kind::Initialise || settings_.fill;
     Job j{kind, format, std::move(unit), clock_ + delay, {}};
-    j.result = std::async(std::launch::async, [latency, fill] {
+    j.result = std::async(std::launch::async, [latency, outcome] {
         if (latency > 0) std::this_thread::sleep_for(std::chrono::duration<double>(latency));
-        return fill;
+        return outcome;
     });
     jobs_.push_back(std::move(j));
 }
@@ -127,7 +127,7 @@ void OfflineAdService::update(float unscaledDelta) {
     for (Job& j : done) finish(j, j.result.get());
 }
 
-void OfflineAdService::finish(Job& job, bool ok) {
+void OfflineAdService::finish(Job& job, Outcome outcome) {
     if (job.kind == Job::Kind::Initialise) {
         initialising_ = false;
         initialised_ = true;
@@ -137,8 +137,11 @@ void OfflineAdService::finish(Job& job, bool ok) {
         return;
     }
     const bool banner = job.format == Format::Banner;
-    if (!ok) {
-        trace_.event("ad_failed", {{"format", formatName(banner)}, {"unit", job.unit}});
+    if (outcome != Outcome::Done) {
+        trace_.event("ad_failed",
+                     {{"format", formatName(banner)},
+                      {"unit", job.unit},
+                      {"reason", outcome == Outcome::NoNetwork ? "no network" : "no fill"}});
         if (!banner) {
             // On to the next unit, backing off while the network has nothing.
             ++failures_;
@@ -179,7 +182,12 @@ void OfflineAdService::request(Format format) {
                                 {"unit", unit},
                                 {"keywords", nlohmann::json::array({"game"})},
                                 {"extras", extras}});
-    startJob(Job::Kind::Load, format, unit, settings_.loadDelay);
+    // A kit sends its request whether or not the device is online; with no
+    // network it comes back empty, so nothing is ever drawn.
+    const Outcome outcome = !app_.networkReachable() ? Outcome::NoNetwork
+                            : settings_.fill         ? Outcome::Done
+                                                     : Outcome::NoFill;
+    startJob(Job::Kind::Load, format, unit, settings_.loadDelay, outcome);
 }
 
 float OfflineAdService::bannerHeight(int viewWidth) {

@@ -21,11 +21,13 @@ class Trace;
 // towards the game: initialising and every load happen on a worker thread
 // and finish a little later, the banner lies across the top edge at full
 // width, and a shown interstitial covers the screen and keeps the finger
-// until its close button is pressed. Everything it does goes into the trace.
+// until its close button is pressed. Without a network (App::networkReachable,
+// asked at each request) every load fails. Everything it does goes into the
+// trace.
 class OfflineAdService : public AdService {
   public:
     struct Settings {
-        bool fill = true;  // every load succeeds; false: every load fails
+        bool fill = true;  // online, every load succeeds; false: every load fails
         // Finish the worker's job on the frame it is due, waiting for it if
         // need be, so that a headless run repeats frame for frame. A windowed
         // run never waits: a job finishes on the first frame after it is done.
@@ -73,16 +75,17 @@ class OfflineAdService : public AdService {
 
   private:
     enum class Format { Banner, Interstitial };
+    enum class Outcome { Done, NoFill, NoNetwork };
     struct Job {
         enum class Kind { Initialise, Load } kind;
         Format format = Format::Banner;
         std::string unit;
         double dueAt = 0;
-        std::future<bool> result;
+        std::future<Outcome> result;
     };
 
-    void startJob(Job::Kind kind, Format format, std::string unit, double delay);
-    void finish(Job& job, bool ok);
+    void startJob(Job::Kind kind, Format format, std::string unit, double delay, Outcome outcome);
+    void finish(Job& job, Outcome outcome);
     void request(Format format);
     void requestNextInterstitial(double after);
     bool jobDone(Job& job);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/driver/Autoplay.h"
+#include "platform/driver/InterstitialCloser.h"
 #include "platform/engine/Trace.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
@@ -209,8 +210,12 @@ bool Driver::step() {
     } else if (!startedScene_.empty()) {
         const std::string scene = std::exchange(startedScene_, {});
         if (const ScenePlayer* p = Autoplay::instance().find(scene)) {
+            // An interstitial the loading screen left keeps the finger: the
+            // child closes it before playing the scene.
             auto cmds = (*p)(choices_, engine_);
-            queue_.assign(cmds.begin(), cmds.end());
+            auto closing = closeShownInterstitial(engine_);
+            queue_.assign(closing.begin(), closing.end());
+            queue_.insert(queue_.end(), cmds.begin(), cmds.end());
             active_.reset();
         } else {
             runOver = true;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "ads/InterstitialCloser.h"
 #include "platform/driver/Autoplay.h"
 #include "scenes/clothlayout/LineCollider.h"
 #include "scenes/clothlayout/ScissorCut.h"
@@ -44,9 +43,7 @@ std::string tailorShopPlay(int cloth) {
 
 namespace {
 const frock::driver::PlayerRegistration player{
-    "3.TailorShopScene", [](frock::Random& choices, frock::Engine& e) {
-        // The selection makes an interstitial due, shown over this scene.
-        return frock::driver::commands(closeShownInterstitial(e) +
-                                       tailorShopPlay(choices.range(0, 5)));
+    "3.TailorShopScene", [](frock::Random& choices, frock::Engine&) {
+        return frock::driver::commands(tailorShopPlay(choices.range(0, 5)));
     }};
 }  // namespace

@@ -1,6 +1,5 @@
 #include "scenes/machinerepair/MiniGamePlay.h"
 
-#include "ads/InterstitialCloser.h"
 #include "platform/driver/Autoplay.h"
 
 namespace {
