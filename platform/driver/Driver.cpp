@@ -258,7 +258,7 @@ bool Driver::runBetweenFrames() {
                 break;
             case Command::Op::Shot:
                 if (!engine_.screenshot(engine_.options().screenshotDir / (c.word + ".png")))
-                    error(c, "could not take the screenshot " + c.word);
+                    error(c, "could not take the screenshot " + quote(c.word));
                 break;
             case Command::Op::State:
                 stateEvent();
@@ -293,7 +293,7 @@ void Driver::begin(Command c) {
             else if (cmd.ref)
                 p = screenPointOf(*cmd.ref, cmd.op == Command::Op::Drag ? Vec2{} : offset);
             if (!p) {
-                error(cmd, "no object found for " + (cmd.ref ? cmd.ref->text : std::string("?")));
+                error(cmd, "no object found for " + quote(cmd.ref ? cmd.ref->text : "?"));
                 return;
             }
             a.target = *p;
@@ -302,7 +302,7 @@ void Driver::begin(Command c) {
         case Command::Op::Orbit: {
             Object* o = cmd.ref ? resolve(*cmd.ref) : nullptr;
             if (!o) {
-                error(cmd, "no object found for " + (cmd.ref ? cmd.ref->text : std::string("?")));
+                error(cmd, "no object found for " + quote(cmd.ref ? cmd.ref->text : "?"));
                 return;
             }
             a.centre = o->position();
