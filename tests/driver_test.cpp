@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "GameBinary.h"
 #include "TestGame.h"
+#include "core/SceneTable.h"
 #include "platform/scene/Behaviour.h"
 
 using namespace frock;
@@ -143,99 +144,86 @@ TEST_F(DriverTest, StateAndInspectWriteTheirEventsAndMissedStepsAreErrors) {
 }
 
 // The game binary itself, as CI and a developer run it.
-class BinaryTest : public ::testing::Test {
-  protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("frock-bin-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    int run(const std::string& args) {
-        const std::string cmd = std::string("'") + FROCK_GAME_BINARY + "' " + args + " >'" +
-                                (dir / "out.txt").string() + "' 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string file(const std::string& name) {
-        std::ifstream in(dir / name);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void script(const std::string& text) { std::ofstream(dir / "s.txt") << text; }
-};
-
-TEST_F(BinaryTest, HeadlessRunReachesTheMenuThroughTheLoadingScreen) {
-    script("wait 4\nstate\nquit\n");
-    ASSERT_EQ(run("--headless --network off --data-dir '" + dir.string() + "/data' --script '" +
-                  (dir / "s.txt").string() + "' --trace '" + (dir / "t.jsonl").string() + "'"),
-              0)
-        << file("out.txt");
-    const std::string t = file("t.jsonl");
-    auto scenes = traceEvents(t, "scene");
-    ASSERT_EQ(scenes.size(), 3u);
-    EXPECT_EQ(scenes[0]["name"], "TitleScene");
-    EXPECT_EQ(scenes[1]["name"], "LoadingScene");
-    EXPECT_EQ(scenes[2]["name"], "1.MainScene");
-    EXPECT_EQ(traceEvents(t, "ads").size(), 0u);
-    EXPECT_EQ(traceEvents(t, "state").size(), 1u);
-    EXPECT_EQ(traceEvents(t, "quit").size(), 1u);
+TEST(GameBinaryRun, HeadlessRunReachesTheMenuThroughTheLoadingScreen) {
+    GameBinary game;
+    const GameRun r = game.run({}, "wait 4\nstate\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.sceneNames(),
+              (std::vector<std::string>{"TitleScene", "LoadingScene", "1.MainScene"}));
+    EXPECT_EQ(r.events("ads").size(), 0u);
+    EXPECT_EQ(r.events("state").size(), 1u);
+    EXPECT_EQ(r.events("quit").size(), 1u);
     int lines = 0;
-    for (const json& l : traceEvents(t, "log"))
+    for (const json& l : r.events("log"))
         lines += l["text"] == ".....................Loading The Desired Scene.....................";
     EXPECT_EQ(lines, 1);
 }
 
-TEST_F(BinaryTest, SameScriptAndSeedGiveTheSameTrace) {
-    script("wait 2.5\nshot title\nwait 1.5\nstate\nquit\n");
-    for (const char* name : {"a.jsonl", "b.jsonl"}) {
-        std::filesystem::remove_all(dir / "data");
-        ASSERT_EQ(run("--headless --seed 5 --network off --data-dir '" + dir.string() +
-                      "/data' --screenshot-dir '" + dir.string() + "/shots' --script '" +
-                      (dir / "s.txt").string() + "' --trace '" + (dir / name).string() + "'"),
-                  0)
-            << file("out.txt");
+TEST(GameBinaryRun, SameScriptAndSeedGiveTheSameTrace) {
+    GameBinary game;
+    const std::string shots = (game.dir() / "shots").string();
+    std::vector<GameRun> runs;
+    for (int i = 0; i < 2; ++i) {
+        game.freshData();
+        runs.push_back(game.run({"--seed", "5", "--screenshot-dir", shots},
+                                "wait 2.5\nshot title\nwait 1.5\nstate\nquit\n"));
+        ASSERT_EQ(runs.back().status, 0) << runs.back().err;
     }
-    EXPECT_EQ(file("a.jsonl"), file("b.jsonl"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "shots" / "title.png"));
+    ASSERT_FALSE(runs[0].trace.empty());
+    EXPECT_EQ(runs[0].trace, runs[1].trace);
+    EXPECT_TRUE(std::filesystem::exists(game.dir() / "shots" / "title.png"));
 }
 
-TEST_F(BinaryTest, BadOptionsAndScriptLinesExitWithTwoAndSayWhere) {
-    EXPECT_EQ(run("--headless --network maybe"), 2);
-    EXPECT_NE(file("out.txt").find("--network"), std::string::npos);
-    script("wait 1\nfly away\n");
-    EXPECT_EQ(run("--headless --script '" + (dir / "s.txt").string() + "'"), 2);
-    EXPECT_NE(file("out.txt").find("line 2"), std::string::npos);
-    EXPECT_EQ(run("--help"), 0);
+TEST(GameBinaryRun, BadOptionsAndScriptLinesExitWithTwoAndSayWhereOnStderr) {
+    GameBinary game;
+    GameRun r = game.runExactly({"--headless", "--network", "maybe"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--network"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    r = game.run({}, "wait 1\nfly away\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.trace.empty()) << "a script that does not parse never starts the game";
+    r = game.runExactly({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--autoplay"), std::string::npos) << r.out;
 }
 
-TEST_F(BinaryTest, AutoplayGoesFromTitleThroughTheMenuAndTheSelectionAndQuits) {
-    ASSERT_EQ(run("--headless --autoplay --max-time 30 --network off --data-dir '" + dir.string() +
-                  "/data' --trace '" + (dir / "t.jsonl").string() + "'"),
-              0);
-    std::vector<std::string> names;
-    for (const json& s : traceEvents(file("t.jsonl"), "scene")) names.push_back(s["name"]);
+TEST(GameBinaryRun, AutoplayGoesFromTitleThroughTheMenuAndTheSelectionAndQuits) {
+    GameBinary game;
+    const GameRun r = game.run({"--autoplay", "--max-time", "30"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto names = r.sceneNames();
     ASSERT_GE(names.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
               (std::vector<std::string>{"TitleScene", "LoadingScene", "1.MainScene", "LoadingScene",
                                         "2.LevelSelectionScene"}));
-    EXPECT_EQ(traceEvents(file("t.jsonl"), "quit").size(), 1u);
+    EXPECT_EQ(r.events("quit").size(), 1u);
 }
 
-}  // namespace
-
-namespace {
-TEST_F(BinaryTest, AutoplayPlaysEachRunAsFarAsTheGameGoesThenStartsAfresh) {
-    ASSERT_EQ(run("--headless --autoplay=2 --seed 3 --max-time 600 --network on --data-dir '" +
-                  dir.string() + "/data' --trace '" + (dir / "t.jsonl").string() + "'"),
-              0);
-    const std::string t = file("t.jsonl");
+TEST(GameBinaryRun, AutoplayPlaysEachRunAsFarAsTheGameGoesThenStartsAfresh) {
+    GameBinary game;
+    const GameRun r =
+        game.run({"--autoplay=2", "--seed", "3", "--max-time", "600", "--network", "on"});
+    ASSERT_EQ(r.status, 0) << r.err;
     int titles = 0;
-    for (const json& s : traceEvents(t, "scene")) titles += s["name"] == "TitleScene";
+    for (const std::string& s : r.sceneNames()) titles += s == "TitleScene";
     EXPECT_EQ(titles, 2);
-    // Each run reaches the end of the scenes there are and asks for the next.
-    int lastAsked = 0;
-    for (const json& l : traceEvents(t, "load_scene")) lastAsked += l["number"] == 4;
-    EXPECT_EQ(lastAsked, 2);
-    auto quits = traceEvents(t, "quit");
+    // Both runs take the same way, as far as the game goes: to a scene
+    // whose file is not there yet.
+    const auto numbers = r.sceneNumbers();
+    ASSERT_FALSE(numbers.empty());
+    ASSERT_EQ(numbers.size() % 2, 0u);
+    const auto half = numbers.begin() + static_cast<std::ptrdiff_t>(numbers.size() / 2);
+    EXPECT_EQ(std::vector<int>(numbers.begin(), half), std::vector<int>(half, numbers.end()));
+    const char* last = sceneForNumber(numbers.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(FROCK_TEST_ASSETS) / "scenes" /
+                                         (std::string(last) + ".json")))
+        << last;
+    const auto quits = r.events("quit");
     ASSERT_EQ(quits.size(), 1u);
     EXPECT_LT(quits[0]["t"].get<double>(), 600.0);
 }
+
 }  // namespace

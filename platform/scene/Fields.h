@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/scene/CameraRef.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Picture.h"
 
@@ -15,7 +16,7 @@ namespace frock {
 // name; see assets/README.md for how each is written there.
 using FieldPtr =
     std::variant<bool*, int*, float*, std::string*, Vec3*, ObjectRef*, PictureRef*, SpriteRef*,
-                 ImageRef*, TextRef*, ButtonRef*, SoundRef*, EffectRef*, AnimatorRef*,
+                 ImageRef*, TextRef*, ButtonRef*, SoundRef*, EffectRef*, AnimatorRef*, CameraRef*,
                  std::vector<int>*, std::vector<float>*, std::vector<std::string>*,
                  std::vector<Vec3>*, std::vector<ObjectRef>*, std::vector<PictureRef>*,
                  std::vector<SpriteRef>*, std::vector<ImageRef>*, std::vector<TextRef>*,

@@ -6,86 +6,19 @@
 #include <sstream>
 
 #include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
-#include "platform/render/Renderer.h"
+#include "platform/scene/SceneJson.h"
+#include "platform/scene/ScenePlacements.h"
 #include "platform/scene/World.h"
 
 namespace frock {
 
-using nlohmann::json;
+using namespace scenefile;
 
 namespace {
-
-// The first problem found, with where it is, ends the load.
-struct SceneError {
-    std::string where;
-    std::string what;
-};
-
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-    throw SceneError{where, what};
-}
-
-float number(const json& j, const std::string& where) {
-    if (!j.is_number()) fail(where, "expected a number, got " + j.dump());
-    return j.get<float>();
-}
-
-bool boolean(const json& j, const std::string& where) {
-    if (!j.is_boolean()) fail(where, "expected true or false, got " + j.dump());
-    return j.get<bool>();
-}
-
-int integer(const json& j, const std::string& where) {
-    if (!j.is_number_integer()) fail(where, "expected a whole number, got " + j.dump());
-    return j.get<int>();
-}
-
-std::string string(const json& j, const std::string& where) {
-    if (!j.is_string()) fail(where, "expected a string, got " + j.dump());
-    return j.get<std::string>();
-}
-
-Vec3 point(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3)
-        fail(where, "expected [x, y] or [x, y, z], got " + j.dump());
-    Vec3 p;
-    p.x = number(j[0], where + "[0]");
-    p.y = number(j[1], where + "[1]");
-    if (j.size() == 3) p.z = number(j[2], where + "[2]");
-    return p;
-}
-
-Vec2 size2(const json& j, const std::string& where) {
-    if (j.is_number()) {
-        const float s = j.get<float>();
-        return {s, s};
-    }
-    const Vec3 p = point(j, where);
-    return {p.x, p.y};
-}
-
-Colour colour(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() < 3 || j.size() > 4)
-        fail(where, "expected [r, g, b] or [r, g, b, a] on 0-255, got " + j.dump());
-    int c[4] = {255, 255, 255, 255};
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        c[i] = integer(j[i], where + "[" + std::to_string(i) + "]");
-        if (c[i] < 0 || c[i] > 255) fail(where, "colour parts run from 0 to 255");
-    }
-    return {c[0], c[1], c[2], c[3]};
-}
-
-// Checks that an object of the file uses only keys it knows.
-void onlyKeys(const json& j, const std::string& where, std::initializer_list<const char*> keys) {
-    if (!j.is_object()) fail(where, "expected an object, got " + j.dump());
-    for (const auto& [k, _] : j.items()) {
-        bool known = false;
-        for (const char* key : keys) known |= (k == key);
-        if (!known) fail(where + "." + k, "unknown key");
-    }
-}
 
 class Builder {
   public:
@@ -97,14 +30,20 @@ class Builder {
         if (doc.contains("camera")) camera(doc["camera"]);
         if (!doc.contains("objects") || !doc["objects"].is_array())
             fail("objects", "expected an array of objects");
-        const json& objs = doc["objects"];
+        placed_ = placeObjects(doc["objects"]);
+        const std::size_t n = placed_.list.size();
         // Objects first, so references in any order resolve.
-        for (std::size_t i = 0; i < objs.size(); ++i) makeObject(objs[i], at(i));
-        for (std::size_t i = 0; i < objs.size(); ++i) parent(objs[i], i);
-        for (std::size_t i = 0; i < objs.size(); ++i) components(objs[i], i);
-        for (std::size_t i = 0; i < objs.size(); ++i) behaviours(objs[i], i);
-        for (std::size_t i = 0; i < objs.size(); ++i) clicks(objs[i], i);
+        for (std::size_t i = 0; i < n; ++i) makeObject(i);
+        for (std::size_t i = 0; i < n; ++i) parent(i);
+        for (std::size_t i = 0; i < n; ++i) components(i);
+        for (std::size_t i = 0; i < n; ++i) label(i);
+        for (std::size_t i = 0; i < n; ++i) behaviours(i);
+        for (std::size_t i = 0; i < n; ++i) clicks(i);
     }
+
+    // The main camera, for a behaviour's camera field; none for a scene
+    // built outside an engine.
+    Camera* mainCamera() const { return world_.hasEngine() ? &world_.engine().camera() : nullptr; }
 
     Object* resolve(const std::string& ref, const std::string& where) const {
         // "Parent/Child" picks a child by name; a plain name the first
@@ -129,7 +68,13 @@ class Builder {
                         break;
                     }
             }
-            if (!next) fail(where, "no object named \"" + ref + "\" in this scene");
+            if (!next) {
+                auto model = found ? placed_.models.end() : placed_.models.find(part);
+                if (model != placed_.models.end())
+                    fail(where, "\"" + part + "\" is the model of the template at " +
+                                    model->second + ", which places only its copies");
+                fail(where, "no object named \"" + ref + "\" in this scene");
+            }
             found = next;
             if (slash == std::string::npos) break;
             start = slash + 1;
@@ -153,7 +98,8 @@ class Builder {
     }
 
   private:
-    static std::string at(std::size_t i) { return "objects[" + std::to_string(i) + "]"; }
+    const Placement& placed(std::size_t i) const { return placed_.list[i]; }
+    const json& entry(std::size_t i) const { return *placed_.list[i].entry; }
 
     void camera(const json& c) {
         onlyKeys(c, "camera", {"size", "position", "background"});
@@ -166,36 +112,63 @@ class Builder {
             out_.background = colour(c["background"], "camera.background");
     }
 
-    void makeObject(const json& j, const std::string& where) {
-        onlyKeys(j, where,
-                 {"name",      "tag",      "active",    "parent", "position", "rotation",  "mirror",
-                  "scale",     "sprite",   "image",     "text",   "button",   "canvas",    "sound",
-                  "particles", "animator", "colliders", "pick",   "body",     "behaviours"});
-        if (!j.contains("name")) fail(where, "an object needs a name");
-        auto o = std::make_shared<Object>(world_, string(j["name"], where + ".name"));
+    void makeObject(std::size_t i) {
+        const Placement& p = placed(i);
+        const json& j = *p.entry;
+        const std::string& where = p.where;
+        onlyKeys(
+            j, where,
+            {"name",      "tag",      "active",    "parent", "position", "rotation",   "mirror",
+             "scale",     "sprite",   "image",     "text",   "button",   "canvas",     "sound",
+             "particles", "animator", "colliders", "pick",   "body",     "behaviours", "template"});
+        auto o = std::make_shared<Object>(world_, p.name);
         if (j.contains("tag")) o->setTag(string(j["tag"], where + ".tag"));
         if (j.contains("active")) o->setActive(boolean(j["active"], where + ".active"));
-        if (j.contains("position")) o->setLocalPosition(point(j["position"], where + ".position"));
+        if (p.position)
+            o->setLocalPosition(*p.position);
+        else if (j.contains("position"))
+            o->setLocalPosition(point(j["position"], where + ".position"));
         if (j.contains("rotation")) o->setLocalRotation(number(j["rotation"], where + ".rotation"));
         if (j.contains("mirror")) o->setMirrored(boolean(j["mirror"], where + ".mirror"));
         if (j.contains("scale")) o->setLocalScale(size2(j["scale"], where + ".scale"));
         out_.objects.push_back(std::move(o));
     }
 
-    void parent(const json& j, std::size_t i) {
+    void parent(std::size_t i) {
+        const json& j = entry(i);
         if (!j.contains("parent")) return;
-        const std::string where = at(i) + ".parent";
+        const std::string where = placed(i).where + ".parent";
         Object* p = resolve(string(j["parent"], where), where);
         Object* self = out_.objects[i].get();
+        if (placed(i).copy && copyOf(p, placed(i).entryIndex))
+            fail(where, "a template's copies cannot hang under one of themselves");
         for (Object* a = p; a; a = a->parent())
             if (a == self) fail(where, "an object cannot be its own parent or ancestor");
         // Positions in the file are local to the parent.
         self->setParent(p, false);
     }
 
-    void components(const json& j, std::size_t i) {
+    // Whether an object of the scene is one of the copies of an entry.
+    bool copyOf(const Object* o, std::size_t entryIndex) const {
+        for (std::size_t k = 0; k < out_.objects.size(); ++k)
+            if (out_.objects[k].get() == o)
+                return placed(k).copy && placed(k).entryIndex == entryIndex;
+        return false;
+    }
+
+    // A label is laid out and drawn by its canvas; anywhere else it would
+    // never be seen.
+    void label(std::size_t i) {
+        const Object& o = *out_.objects[i];
+        if (o.text && !o.inCanvas())
+            fail(placed(i).where + ".text", "a text label shows only on a canvas: give \"" +
+                                                o.name() + "\" a parent under one");
+    }
+
+    void components(std::size_t i) {
+        const json& j = entry(i);
         Object& o = *out_.objects[i];
-        const std::string w = at(i);
+        const std::string& w = placed(i).where;
         if (j.contains("sprite")) sprite(o, j["sprite"], w + ".sprite");
         if (j.contains("image")) image(o, j["image"], w + ".image");
         if (j.contains("text")) text(o, j["text"], w + ".text");
@@ -301,9 +274,10 @@ class Builder {
         o.button = std::move(b);
     }
 
-    void clicks(const json& j, std::size_t i) {
+    void clicks(std::size_t i) {
+        const json& j = entry(i);
         if (!j.contains("button") || !j["button"].contains("onClick")) return;
-        const std::string w = at(i) + ".button.onClick";
+        const std::string w = placed(i).where + ".button.onClick";
         const json& list = j["button"]["onClick"];
         if (!list.is_array()) fail(w, "expected an array of clicks");
         Object& o = *out_.objects[i];
@@ -428,12 +402,13 @@ class Builder {
         o.body = std::move(b);
     }
 
-    void behaviours(const json& j, std::size_t i);
+    void behaviours(std::size_t i);
 
     const SceneLoader& loader_;
     Audio* audio_;
     World& world_;
     LoadedScene& out_;
+    Placements placed_;
 
   public:
     std::vector<std::pair<Object*, bool>> initialSoundEnabled_;
@@ -465,6 +440,15 @@ class JsonFields : public Fields {
     void read(float& x, const json& v, const std::string& w) { x = number(v, w); }
     void read(std::string& x, const json& v, const std::string& w) { x = string(v, w); }
     void read(Vec3& x, const json& v, const std::string& w) { x = point(v, w); }
+    void read(CameraRef& x, const json& v, const std::string& w) {
+        if (v.is_null()) {
+            x = CameraRef();
+            return;
+        }
+        if (v != "camera")
+            fail(w, "expected \"camera\" (the main camera) or null, got " + v.dump());
+        x = CameraRef(b_.mainCamera());
+    }
     void read(PictureRef& x, const json& v, const std::string& w) {
         x = v.is_null() ? nullptr : b_.picture(v, w);
     }
@@ -517,9 +501,10 @@ class JsonFields : public Fields {
     std::set<std::string> bound_;
 };
 
-void Builder::behaviours(const json& j, std::size_t i) {
+void Builder::behaviours(std::size_t i) {
+    const json& j = entry(i);
     if (!j.contains("behaviours")) return;
-    const std::string w = at(i) + ".behaviours";
+    const std::string w = placed(i).where + ".behaviours";
     const json& list = j["behaviours"];
     if (!list.is_array()) fail(w, "expected an array");
     Object& o = *out_.objects[i];
