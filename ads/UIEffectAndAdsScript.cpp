@@ -23,6 +23,12 @@ bool keepsPlaying(const frock::Object& o) {
 }
 }  // namespace
 
+UIEffectAndAdsScript::~UIEffectAndAdsScript() {
+    // Left with the popup up (a jump to another scene): the rest of the run
+    // would stand still, loading bars and all.
+    if (holdingTime_) game().time().setTimeScale(1);
+}
+
 void UIEffectAndAdsScript::start() {
     frock::Context& e = game();
     e.input().setMultiTouch(true);
@@ -99,6 +105,7 @@ frock::Routine UIEffectAndAdsScript::StopAnimations() {
     websiteButton.hide();
     exitPopUp.hide();
     game().time().setTimeScale(0);
+    holdingTime_ = true;
 }
 
 void UIEffectAndAdsScript::PrivacyPolicyPopUpButtonPressed() {
@@ -109,6 +116,7 @@ void UIEffectAndAdsScript::PrivacyPolicyPopUpButtonPressed() {
     exitPopUp.show();
     e.store().setInt("Consent", 1);
     e.time().setTimeScale(1);
+    holdingTime_ = false;
     unmuteSounds();
 }
 

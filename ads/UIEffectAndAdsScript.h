@@ -29,6 +29,8 @@ class UIEffectAndAdsScript : public frock::Behaviour {
         f("websiteLink", websiteLink);
         f("websiteButton", websiteButton);
     }
+    // A popup that held game time gives it back if its scene ends first.
+    ~UIEffectAndAdsScript() override;
     void start() override;
 
     void PrivacyPolicyPopUpButtonPressed();
@@ -40,6 +42,7 @@ class UIEffectAndAdsScript : public frock::Behaviour {
     static const frock::Registered registration;
 
   private:
+    bool holdingTime_ = false;
     frock::Routine StopAnimations();
     void hideMenuButtons();
     void restoreMenuButtons();

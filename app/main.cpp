@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/LoadingScene.h"
+#include "core/SceneTable.h"
 #include "platform/ads/OfflineAdService.h"
 #include "platform/driver/Driver.h"
 #include "platform/driver/Options.h"
@@ -58,9 +59,15 @@ int main(int argc, char** argv) {
     ads.deterministic = opts.headless;
     engine.setAdService(std::make_unique<OfflineAdService>(engine.store(), engine.trace(),
                                                            engine.app(), eo.assets / "art", ads));
-    driver::Driver d(engine, {kFirstScene, [](int n) { LoadingScene::LoadScene(n); }});
+    std::vector<int> reachable;
+    for (int n = 0; n <= 10; ++n)
+        if (const char* scene = sceneForNumber(n);
+            scene && std::filesystem::exists(eo.assets / "scenes" / (std::string(scene) + ".json")))
+            reachable.push_back(n);
+    driver::Driver d(engine, {kFirstScene, [](int n) { LoadingScene::LoadScene(n); }, reachable});
     if (script) d.setScript(std::move(*script));
     if (opts.autoplayRuns > 0) d.setAutoplay(opts.autoplayRuns, opts.seed);
+    if (opts.monkeySessions > 0) d.setMonkey(opts.monkeySessions, opts.monkeyEvents, opts.seed);
     d.setMaxTime(opts.maxTime);
     // Installed after the engine, over whatever its libraries set up, so
     // Ctrl-C or a TERM ends a headless run with its trace finished.

@@ -8,6 +8,7 @@
 
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/InterstitialCloser.h"
+#include "platform/driver/Monkey.h"
 #include "platform/engine/Trace.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
@@ -160,8 +161,17 @@ void Driver::requestStop(int signal) {
     gStopSignal = signal;
 }
 
+void Driver::setMonkey(int sessions, int events, std::uint64_t seed) {
+    monkey_ = sessions > 0;
+    sessionsLeft_ = sessions;
+    events_ = eventsLeft_ = events;
+    dice_.reseed(seed ^ 0x6d6f6e6bULL);
+    choices_.reseed(seed ^ 0x5eed5eedULL);
+}
+
 void Driver::sceneStarted(const std::string& name) {
     lastSceneChange_ = engine_.time().unscaledTime();
+    ++sceneChanges_;
     if (!autoplay_) return;
     startedScene_ = name;
 }
@@ -187,51 +197,124 @@ int Driver::run() {
     return (scriptErrors_ > 0 || stalled_ || engine_.trace().failed()) ? 1 : 0;
 }
 
-bool Driver::step() {
-    if (done_ || engine_.app().quitRequested() || gStopSignal != 0) return false;
-    if ((scripted_ || autoplay_) &&
-        engine_.time().unscaledTime() - lastSceneChange_ >= kWatchdogSeconds) {
-        const std::string text = "no scene change for " +
-                                 std::to_string(static_cast<int>(kWatchdogSeconds)) + " s in " +
-                                 engine_.activeSceneName() + ": the run is stuck";
-        engine_.trace().event("error", {{"text", text}});
-        std::cerr << "frockshop: " << text << '\n';
-        stalled_ = true;
+bool Driver::watchdog() {
+    const bool watched = scripted_ || autoplay_ || (monkey_ && handedOver_);
+    if (!watched || engine_.time().unscaledTime() - lastSceneChange_ < kWatchdogSeconds)
         return false;
+    const std::string text = "no scene change for " +
+                             std::to_string(static_cast<int>(kWatchdogSeconds)) + " s in " +
+                             engine_.activeSceneName() + ": the run is stuck";
+    engine_.trace().event("error", {{"text", text}});
+    std::cerr << "frockshop: " << text << '\n';
+    stalled_ = true;
+    // What the player was looking at, for whoever reads the error.
+    const auto& shots = engine_.options().screenshotDir;
+    if (std::filesystem::is_directory(shots)) engine_.screenshot(shots / "stuck.png");
+    return true;
+}
+
+bool Driver::plan(const std::string& scene) {
+    const ScenePlayer* p = Autoplay::instance().find(scene);
+    if (!p) return false;
+    // An interstitial the loading screen left keeps the finger: the
+    // child closes it before playing the scene.
+    auto cmds = (*p)(choices_, engine_);
+    auto closing = closeShownInterstitial(engine_);
+    queue_.assign(closing.begin(), closing.end());
+    queue_.insert(queue_.end(), cmds.begin(), cmds.end());
+    active_.reset();
+    idleSince_ = -1;
+    return true;
+}
+
+void Driver::replanWhenIdle() {
+    if (active_ || !queue_.empty()) {
+        idleSince_ = -1;
+        return;
     }
+    const double now = engine_.time().unscaledTime();
+    if (idleSince_ < 0) {
+        idleSince_ = now;
+    } else if (now - idleSince_ >= kReplanSeconds) {
+        // A press lost to something that moved under the finger: look again.
+        engine_.trace().event("replan", {{"scene", engine_.activeSceneName()}});
+        plan(engine_.activeSceneName());
+    }
+}
+
+void Driver::freshRun() {
+    queue_.clear();
+    active_.reset();
+    Registry::instance().resetStatics();
+    engine_.resetWorld();
+    engine_.openScene(hooks_.firstScene);
+    startedScene_.clear();
+    idleSince_ = -1;
+    lastSceneChange_ = engine_.time().unscaledTime();
+}
+
+bool Driver::monkeyStep() {
+    // The child may well find the exit dialog's yes: the game ends as it
+    // should, and so does the session.
+    // As with the built-in player's runs, a session is as far as the game
+    // goes once the next scene cannot be opened.
+    const bool quit = engine_.app().quitRequested();
+    const bool noFurther = handedOver_ && engine_.sceneFailures() != failuresSeen_;
+    failuresSeen_ = engine_.sceneFailures();
+    if (quit || noFurther || (handedOver_ && sceneChanges_ != changesAtHandover_)) {
+        engine_.app().clearQuit();
+        engine_.trace().event("monkey_session_end", {{"scene", engine_.activeSceneName()}});
+        if (--sessionsLeft_ <= 0) return false;
+        freshRun();
+        eventsLeft_ = events_;
+        handedOver_ = false;
+        return true;
+    }
+    if (active_ || !queue_.empty()) return true;
+    if (handedOver_) {
+        replanWhenIdle();
+        return true;
+    }
+    if (eventsLeft_ > 0) {
+        --eventsLeft_;
+        auto cmds = Monkey::event(dice_, engine_, hooks_.gotoNumbers);
+        queue_.assign(cmds.begin(), cmds.end());
+        return true;
+    }
+    // The child has had its go: the built-in player must finish the scene
+    // from wherever it was left.
+    handedOver_ = true;
+    changesAtHandover_ = sceneChanges_;
+    lastSceneChange_ = engine_.time().unscaledTime();
+    engine_.input().push(Input::Kind::Release, engine_.input().pointer());
+    engine_.trace().event("monkey_handover", {{"scene", engine_.activeSceneName()}});
+    if (!plan(engine_.activeSceneName())) changesAtHandover_ = -1;  // nothing to finish
+    return true;
+}
+
+bool Driver::step() {
+    if (done_ || (!monkey_ && engine_.app().quitRequested()) || gStopSignal != 0) return false;
+    if (watchdog()) return false;
     if (maxTime_ && engine_.time().unscaledTime() + kStep / 2 >= *maxTime_) return false;
 
-    // A run is as far as the game goes once a scene has no player, or the
-    // next scene cannot be opened.
-    bool runOver = false;
-    if (autoplay_ && engine_.sceneFailures() != failuresSeen_) {
-        failuresSeen_ = engine_.sceneFailures();
-        runOver = true;
-    } else if (!startedScene_.empty()) {
-        const std::string scene = std::exchange(startedScene_, {});
-        if (const ScenePlayer* p = Autoplay::instance().find(scene)) {
-            // An interstitial the loading screen left keeps the finger: the
-            // child closes it before playing the scene.
-            auto cmds = (*p)(choices_, engine_);
-            auto closing = closeShownInterstitial(engine_);
-            queue_.assign(closing.begin(), closing.end());
-            queue_.insert(queue_.end(), cmds.begin(), cmds.end());
-            active_.reset();
-        } else {
+    if (monkey_) {
+        if (!monkeyStep()) return false;
+    } else if (autoplay_) {
+        // A run is as far as the game goes once a scene has no player, or
+        // the next scene cannot be opened.
+        bool runOver = false;
+        if (engine_.sceneFailures() != failuresSeen_) {
+            failuresSeen_ = engine_.sceneFailures();
             runOver = true;
-        }
-    }
-    if (runOver) {
-        if (--runsLeft_ > 0) {
-            // This run is as far as the game goes; the next starts afresh.
-            queue_.clear();
-            active_.reset();
-            Registry::instance().resetStatics();
-            engine_.resetWorld();
-            engine_.openScene(hooks_.firstScene);
-            startedScene_.clear();
+        } else if (!startedScene_.empty()) {
+            runOver = !plan(std::exchange(startedScene_, {}));
         } else {
-            return false;
+            replanWhenIdle();
+        }
+        if (runOver) {
+            // This run is as far as the game goes; the next starts afresh.
+            if (--runsLeft_ <= 0) return false;
+            freshRun();
         }
     }
     if (!runBetweenFrames()) return false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/driver/Script.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +19,8 @@ class Driver {
     struct Hooks {
         std::string firstScene;
         std::function<void(int)> gotoScene;  // the game's own way of moving on
+        // The Scene numbers a monkey may jump to: those whose scene exists.
+        std::vector<int> gotoNumbers;
     };
     Driver(Engine& engine, Hooks hooks);
     ~Driver();
@@ -26,6 +29,10 @@ class Driver {
 
     void setScript(Script s);
     void setAutoplay(int runs, std::uint64_t seed);
+    // Random play (see Monkey): each session starts at the first scene, sends
+    // `events` events, then hands the scene to its built-in player, which must
+    // finish it.
+    void setMonkey(int sessions, int events, std::uint64_t seed);
     void setMaxTime(std::optional<double> seconds) { maxTime_ = seconds; }
 
     // Runs until the game quits, the script or autoplay ends, time is up, a
@@ -40,6 +47,9 @@ class Driver {
 
     // A driven run with no scene change for this long (unscaled) is stuck.
     static constexpr double kWatchdogSeconds = 120;
+    // A built-in player whose commands have all run while its scene stays
+    // looks again and plays on from what it sees, after this long (unscaled).
+    static constexpr double kReplanSeconds = 8;
 
     // One step of the loop: runs commands due between frames, then one frame.
     // False once the run is over.
@@ -59,6 +69,13 @@ class Driver {
         float radius = 0, startAngle = 0;
     };
     bool runBetweenFrames();
+    bool watchdog();
+    // Asks the built-in player of the scene on screen for its commands; false
+    // if the scene has none.
+    bool plan(const std::string& scene);
+    void replanWhenIdle();
+    bool monkeyStep();
+    void freshRun();
     void begin(Command c);
     void feed();
     void stateEvent();
@@ -81,6 +98,15 @@ class Driver {
     std::string startedScene_;
     int failuresSeen_ = 0;
     int scriptErrors_ = 0;
+    double idleSince_ = -1;
+    bool monkey_ = false;
+    int sessionsLeft_ = 0;
+    int events_ = 0;
+    int eventsLeft_ = 0;
+    bool handedOver_ = false;
+    long sceneChanges_ = 0;
+    long changesAtHandover_ = 0;
+    Random dice_;
     double lastSceneChange_ = 0;
     bool stalled_ = false;
 };

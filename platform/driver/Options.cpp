@@ -39,6 +39,10 @@ std::string usage() {
            "  --trace FILE          write what happens as JSON Lines\n"
            "  --script FILE         play a script of commands\n"
            "  --autoplay[=N]        let the built-in player play N runs (default 1), then quit\n"
+           "  --monkey=N            N sessions of random presses, drags, back keys and scene\n"
+           "                        jumps, each ended by the built-in player (a scene it cannot\n"
+           "                        finish is a failure)\n"
+           "  --events=N            events in each monkey session (default 10000)\n"
            "  --help                this text\n";
 }
 
@@ -100,12 +104,22 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
             if (!toInt(a.substr(11), n) || n < 1 || n > 1000)
                 return OptionsError{"--autoplay=N takes a number of runs from 1 to 1000"};
             o.autoplayRuns = static_cast<int>(n);
+        } else if (a.rfind("--monkey=", 0) == 0) {
+            long long n = 0;
+            if (!toInt(a.substr(9), n) || n < 1 || n > 1000000)
+                return OptionsError{"--monkey=N takes a number of sessions from 1 to 1000000"};
+            o.monkeySessions = static_cast<int>(n);
+        } else if (a.rfind("--events=", 0) == 0) {
+            long long n = 0;
+            if (!toInt(a.substr(9), n) || n < 1 || n > 10000000)
+                return OptionsError{"--events=N takes a number of events from 1 to 10000000"};
+            o.monkeyEvents = static_cast<int>(n);
         } else {
             return OptionsError{"unknown option '" + a + "'"};
         }
     }
-    if (!o.scriptPath.empty() && o.autoplayRuns > 0)
-        return OptionsError{"--script and --autoplay cannot be used together"};
+    if ((!o.scriptPath.empty()) + (o.autoplayRuns > 0) + (o.monkeySessions > 0) > 1)
+        return OptionsError{"--script, --autoplay and --monkey cannot be used together"};
     return o;
 }
 

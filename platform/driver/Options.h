@@ -20,7 +20,9 @@ struct Options {
     std::filesystem::path screenshotDir = "screenshots";
     std::string tracePath;
     std::filesystem::path scriptPath;
-    int autoplayRuns = 0;  // 0: no autoplay
+    int autoplayRuns = 0;    // 0: no autoplay
+    int monkeySessions = 0;  // 0: no monkey
+    int monkeyEvents = 10000;
     std::optional<bool> adFill;
     bool help = false;
 };

@@ -34,6 +34,8 @@ class App {
     void openUrl(const std::string& url);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // A driver that starts a fresh run after the game quit.
+    void clearQuit() { quitRequested_ = false; }
 
     // Whether any network is reachable: a non-loopback interface that is up
     // with an address, unless overridden by --network.
