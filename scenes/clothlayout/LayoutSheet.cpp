@@ -1,13 +1,9 @@
 #include "scenes/clothlayout/LayoutSheet.h"
 
 #include "core/LoadingScene.h"
-#include "platform/audio/Audio.h"
 #include "platform/engine/Context.h"
-#include "tools/Grip.h"
-#include "tools/Steps.h"
 #include "tools/TapeRollDrag.h"
 
-using frock::Object;
 using frock::Vec3;
 
 int LayoutSheet::value = 0;
@@ -30,7 +26,6 @@ constexpr Vec3 kRollStart{-3.68f, -1.6f, 0};
 constexpr Vec3 kRollEnd{3, -1.55f, 0};
 constexpr float kRollTime = 1;
 constexpr float kUnrollTime = 1.075f;
-
 }  // namespace
 
 void LayoutSheet::bind(frock::Fields& f) {
@@ -53,101 +48,120 @@ void LayoutSheet::bind(frock::Fields& f) {
     f("adio", adio);
     f("limit", limit);
     f("aud", aud);
+    f("indicator", indicator);
+    f("tapeMark", tapeMark);
 }
 
 void LayoutSheet::start() {
     game().camera().aspect = 1.5f;
+    showHint(kChooseCloth);
 }
 
 void LayoutSheet::sheetlayout(int i) {
     if (done) return;
     // A cloth the scene has no sheet for cannot be laid out, nor chosen.
-    if (!tools::at(gob, i)) return;
-    frock::Context& e = game();
+    const frock::ObjectRef sheet = frock::at(gob, i);
+    if (!sheet) return;
     done = true;
-    if (const frock::ButtonRef* b = tools::at(deviceButton, 0)) tools::setInteractable(*b, true);
-    tweens().fill(tools::objectAt(gob, k), 0, 0);
-    go = e.find("ClothRoll");
-    Object* roll = go.get();
-    if (roll) {
-        roll->setPosition(kRollStart);
-        if (roll->sprite) {
-            if (const frock::PictureRef* pic = tools::at(arrayOfRollTextures, i))
-                roll->sprite->picture = *pic;
-            roll->sprite->colour.a = 255;
-        }
-        sr = frock::SpriteRef(roll);
-    }
-    if (Object* sheet = tools::objectAt(gob, i)) tweens().fill(*sheet, 1, kUnrollTime);
-    if (!roll) return;
-    tweens().move(*roll, kRollEnd, kRollTime).onComplete([this, i] {
+    frock::at(deviceButton, 0).setInteractable(true);
+    emptySheet(k);
+    go = game().find("ClothRoll");
+    go.setPosition(kRollStart);
+    sr = frock::SpriteRef(go);
+    if (const frock::PictureRef picture = frock::at(arrayOfRollTextures, i); picture && sr)
+        sr->picture = picture;
+    sr.setAlpha(255);
+    tweens().fill(sheet, 1, kUnrollTime);
+    tweens().move(go, kRollEnd, kRollTime).onComplete([this, i] {
         k = i;
         done = false;
     });
+    if (hint_ == kChooseCloth) showHint(kTapeButton);
 }
 
 void LayoutSheet::displayTape() {
-    for (int i = 0; i < 5; ++i)
-        if (const frock::ButtonRef* b = tools::at(clothButton, i))
-            tools::setInteractable(*b, false);
-    tools::setAlpha(tape.get(), 255);
-    if (const frock::ButtonRef* b = tools::at(deviceButton, 0)) tools::setInteractable(*b, false);
+    for (int i = 0; i < 5; ++i) frock::at(clothButton, i).setInteractable(false);
+    tape.setAlpha(255);
+    frock::at(deviceButton, 0).setInteractable(false);
+    tapeMark.setAlpha(255);
+    showHint(kPullTape);
 }
 
 void LayoutSheet::displayRubber() {
-    if (const frock::ButtonRef* b = tools::at(deviceButton, 1)) tools::setInteractable(*b, false);
-    tools::setAlpha(rubber.get(), 255);
-    if (Object* l = line.get()) l->setActive(true);
+    frock::at(deviceButton, 1).setInteractable(false);
+    rubber.setAlpha(255);
+    line.show();
+    showHint(kRubLine);
 }
 
 void LayoutSheet::ScissorAction() {
-    if (Object* s = scissor.get()) s->setActive(true);
-    tools::setAlpha(tape.get(), 0);
-    if (frock::Image* im = tapeLine.get()) im->setFill(0);
+    scissor.show();
+    tape.setAlpha(0);
+    tapeLine.setFill(0);
+    tapeMark.setAlpha(0);
+    showHint(kCutLine);
+}
+
+void LayoutSheet::NextScene() {
+    showHint(kNoHint);
+    startRoutine(&LayoutSheet::NextLevel);
 }
 
 void LayoutSheet::update() {
-    frock::Context& e = game();
-    Object* roll = tape.get();
-    if (roll && roll->position().x < limit && !reached) {
-        tools::switchSound(e, aud.object(), false);
-        roll->detach<TapeRollDrag>();
-        if (const frock::ButtonRef* b = tools::at(deviceButton, 1))
-            tools::setInteractable(*b, true);
+    if (tape && tape.position().x < limit && !reached) {
+        aud.setEnabled(false);
+        tape.detach<TapeRollDrag>();
+        frock::at(deviceButton, 1).setInteractable(true);
         reached = true;
+        showHint(kRubberButton);
     } else if (cut) {
         DisplayCutPiece(k);
-        tools::setInteractable(bnext, true);
+        bnext.setInteractable(true);
+        showHint(kNextButton);
     } else if (scissorcut) {
         finishCut();
     }
+    // The rubber enables the scissors button itself, after its last segment.
+    if (hint_ == kRubLine && frock::at(deviceButton, 2).interactable()) showHint(kScissorsButton);
 }
 
 void LayoutSheet::finishCut() {
-    frock::Context& e = game();
-    if (Object* s = scissor.get()) s->setActive(false);
-    tools::playEffect(e, ps);
-    tools::play(e, adsu);
-    tools::play(e, adio);
-    if (const frock::ButtonRef* b = tools::at(deviceButton, 2)) tools::setInteractable(*b, false);
-    go = e.find("ClothRoll");
-    sr = frock::SpriteRef(go.get());
-    tools::setAlpha(go.get(), 0);
-    tweens().fill(tools::objectAt(gob, k), 0, 0);
-    tweens().fill(e.find("Line"), 0, 0);
+    scissor.hide();
+    ps.play();
+    adsu.play();
+    adio.play();
+    frock::at(deviceButton, 2).setInteractable(false);
+    go = game().find("ClothRoll");
+    sr = frock::SpriteRef(go);
+    go.setAlpha(0);
+    emptySheet(k);
+    tweens().fill(game().find("Line"), 0, 0);
     scissorcut = false;
     cut = true;
+    showHint(kNoHint);
 }
 
 void LayoutSheet::DisplayCutPiece(int num) {
     go = game().find("CutSheet");
-    Object* piece = go.get();
-    sr = frock::SpriteRef(piece);
-    if (piece && piece->sprite) {
-        if (const frock::PictureRef* pic = tools::at(cutPiece, num)) piece->sprite->picture = *pic;
-        piece->sprite->colour.a = 255;
-    }
+    sr = frock::SpriteRef(go);
+    if (const frock::PictureRef picture = frock::at(cutPiece, num); picture && sr)
+        sr->picture = picture;
+    sr.setAlpha(255);
     cut = false;
+}
+
+// At once, and for good: a sheet still unrolling would otherwise go on
+// filling after it was emptied and show round the next cloth.
+void LayoutSheet::emptySheet(int cloth) {
+    const frock::ObjectRef sheet = frock::at(gob, cloth);
+    tweens().stop(sheet, frock::TweenKind::Fill);
+    tweens().fill(sheet, 0, 0);
+}
+
+void LayoutSheet::showHint(Hint h) {
+    for (int i = 0; i < static_cast<int>(indicator.size()); ++i)
+        frock::at(indicator, i).setAlpha(i == h ? 255 : 0);
+    hint_ = h;
 }
 
 frock::Routine LayoutSheet::NextLevel() {

@@ -8,6 +8,7 @@
 // The cloth layout: choose a cloth (its roll rolls across the table and
 // lays out the sheet), measure with the tape, trace the line with the
 // rubber, cut along it, see the cut piece, go on to the machine repair.
+// A pointing hand shows each step in turn, since nothing here is text.
 class LayoutSheet : public frock::Behaviour {
   public:
     // The chosen cloth, 0 to 4, for every later scene; set on leaving.
@@ -33,6 +34,22 @@ class LayoutSheet : public frock::Behaviour {
     frock::SoundRef adsu, adio;
     float limit = 0;  // the tape roll must pass left of this x
     frock::SoundRef aud;
+    // The hint hands, one a step in the order of `Hint`.
+    std::vector<frock::ObjectRef> indicator;
+    frock::ObjectRef tapeMark;  // where the tape roll must be pulled to
+
+    // What each hand in `indicator` shows.
+    enum Hint {
+        kNoHint = -1,
+        kChooseCloth,
+        kTapeButton,
+        kPullTape,
+        kRubberButton,
+        kRubLine,
+        kScissorsButton,
+        kCutLine,
+        kNextButton,
+    };
 
     void bind(frock::Fields& f) override;
     void start() override;
@@ -42,18 +59,22 @@ class LayoutSheet : public frock::Behaviour {
     void displayTape();
     void displayRubber();
     void ScissorAction();
-    void NextScene() { startRoutine("NextLevel"); }
+    void NextScene();
     void DisplayCutPiece(int num);
 
     bool rolling() const { return done; }
     bool tapeReached() const { return reached; }
+    Hint hint() const { return hint_; }
     static const frock::Registered registration;
 
   private:
     frock::Routine NextLevel();
     void finishCut();
+    void emptySheet(int cloth);
+    void showHint(Hint h);
 
     bool done = false;
     bool cut = false;
     bool reached = false;
+    Hint hint_ = kNoHint;
 };

@@ -1,12 +1,18 @@
 #include "scenes/clothlayout/LineCollider.h"
 
-#include "platform/engine/Context.h"
-#include "tools/Grip.h"
-#include "tools/Steps.h"
-
 const frock::Registered LineCollider::registration =
     frock::registerBehaviour<LineCollider>("LineCollider")
         .routine("PlayAudio", &LineCollider::PlayAudio);
+
+namespace {
+void removeCircleCollider(frock::Object& o) {
+    for (const auto& c : o.colliders)
+        if (c->shape == frock::ShapeKind::Circle) {
+            o.removeCollider(c.get());
+            return;
+        }
+}
+}  // namespace
 
 void LineCollider::start() {
     i = 0;
@@ -14,24 +20,23 @@ void LineCollider::start() {
 }
 
 void LineCollider::onContactBegin(const frock::Contact& c) {
-    frock::Object* segment = tools::objectAt(line, i);
+    const frock::ObjectRef segment = frock::at(line, i);
     if (!segment || c.name != segment->name()) return;
-    frock::Context& e = game();
-    tools::setAlpha(segment, 0);
-    tools::switchSound(e, audio.object(), true);
+    segment.setAlpha(0);
+    audio.setEnabled(true);
     // Five segments fill the line; the last three keep it full.
     k += 0.2f;
-    if (frock::Image* im = lineImage.get()) im->setFill(k);
+    lineImage.setFill(k);
     if (++i == kSegments) {
-        tools::removeCollider(&object(), frock::ShapeKind::Circle);
-        tools::switchSound(e, audio.object(), false);
-        tools::setAlpha(rubberDevice.get(), 0);
-        tools::setInteractable(scissor, true);
+        removeCircleCollider(object());
+        audio.setEnabled(false);
+        rubberDevice.setAlpha(0);
+        scissor.setInteractable(true);
     }
-    startRoutine("PlayAudio");
+    startRoutine(&LineCollider::PlayAudio);
 }
 
 frock::Routine LineCollider::PlayAudio() {
     co_await frock::wait(0.2);
-    tools::switchSound(game(), audio.object(), false);
+    audio.setEnabled(false);
 }

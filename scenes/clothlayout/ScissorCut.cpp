@@ -1,8 +1,6 @@
 #include "scenes/clothlayout/ScissorCut.h"
 
-#include "platform/engine/Context.h"
 #include "scenes/clothlayout/LayoutSheet.h"
-#include "tools/Steps.h"
 
 const frock::Registered ScissorCut::registration =
     frock::registerBehaviour<ScissorCut>("ScissorCut");
@@ -13,10 +11,10 @@ void ScissorCut::start() {
 }
 
 void ScissorCut::onContactBegin(const frock::Contact& contact) {
-    frock::Object* marker = tools::objectAt(col, c);
+    const frock::ObjectRef marker = frock::at(col, c);
     if (!marker || contact.name != marker->name()) return;
     ch -= 0.15f;
-    if (frock::Object* l = line.object()) tweens().fill(*l, ch, 0);
-    marker->remove();
+    tweens().fill(line.ref(), ch, 0);
+    marker.remove();
     if (++c == kMarkers) LayoutSheet::scissorcut = true;
 }
