@@ -20,7 +20,7 @@ class Driver {
         std::string firstScene;
         std::function<void(int)> gotoScene;  // the game's own way of moving on
         // The Scene numbers a monkey may jump to: those whose scene exists.
-        std::vector<int> gotoNumbers;
+        std::vector<int> gotoNumbers = {};
     };
     Driver(Engine& engine, Hooks hooks);
     ~Driver();

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -446,7 +448,7 @@ class JsonFields : public Fields {
             return;
         }
         if (v != "camera")
-            fail(w, "expected \"camera\" (the main camera) or null, got " + v.dump());
+            fail(w, "expected \"camera\" (the main camera) or null, got " + excerpt(v));
         x = CameraRef(b_.mainCamera());
     }
     void read(PictureRef& x, const json& v, const std::string& w) {
@@ -468,7 +470,7 @@ class JsonFields : public Fields {
     }
     template <class T>
     void read(std::vector<T>& x, const json& v, const std::string& w) {
-        if (!v.is_array()) fail(w, "expected an array, got " + v.dump());
+        if (!v.is_array()) fail(w, "expected an array, got " + excerpt(v));
         x.clear();
         x.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
@@ -559,13 +561,19 @@ PictureRef SceneLoader::picture(const std::string& name, std::string* error) con
 
 std::unique_ptr<LoadedScene> SceneLoader::load(const std::string& name, World& world) const {
     const auto file = assets_ / "scenes" / (name + ".json");
-    std::ifstream in(file);
-    if (!in) {
+    const auto refuse = [&](const std::string& why) {
         auto s = std::make_unique<LoadedScene>();
         s->name = name;
-        s->error = file.string() + ": cannot be read (no such scene?)";
+        s->error = file.string() + ": " + why;
         return s;
-    }
+    };
+    std::error_code ec;
+    const auto kind = std::filesystem::status(file, ec).type();
+    if (kind == std::filesystem::file_type::not_found) return refuse("no such scene file");
+    if (kind == std::filesystem::file_type::directory)
+        return refuse("is a folder, not a scene file");
+    std::ifstream in(file);
+    if (!in) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
     std::stringstream text;
     text << in.rdbuf();
     return loadText(text.str(), file.string(), name, world);
@@ -576,7 +584,16 @@ std::unique_ptr<LoadedScene> SceneLoader::loadText(const std::string& text, cons
     auto s = std::make_unique<LoadedScene>();
     s->name = name;
     try {
-        const json doc = json::parse(text);
+        // Scene files are a few levels deep; a file nested far deeper is
+        // broken (or hostile), and is refused before it is built.
+        constexpr int kDeepest = 64;
+        const json doc = json::parse(text, [](int depth, json::parse_event_t event, json&) {
+            if ((event == json::parse_event_t::object_start ||
+                 event == json::parse_event_t::array_start) &&
+                depth > kDeepest)
+                fail("(file)", "nested more than " + std::to_string(kDeepest) + " levels deep");
+            return true;
+        });
         Builder b(*this, audio_, world, *s);
         b.build(doc);
         for (auto [o, on] : b.initialSoundEnabled_) o->sound->setInitiallyEnabled(on);

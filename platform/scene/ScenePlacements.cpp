@@ -44,7 +44,7 @@ void placeCopies(const json& entry, std::size_t i, const std::string& w, const s
         fail(w + ".position", "a template places its copies at template.positions");
     if (!t.contains("positions")) fail(tw, "a template needs positions");
     const json& ps = t["positions"];
-    if (!ps.is_array()) fail(tw + ".positions", "expected an array of points, got " + ps.dump());
+    if (!ps.is_array()) fail(tw + ".positions", "expected an array of points, got " + excerpt(ps));
     if (ps.empty()) fail(tw + ".positions", "a template needs at least one position");
     const std::vector<std::string> names = copyNames(t, tw, model, ps.size());
     const bool listed = t.contains("names");
@@ -69,7 +69,7 @@ Placements placeObjects(const json& objects) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const json& entry = objects[i];
         const std::string w = index("objects", i);
-        if (!entry.is_object()) fail(w, "expected an object, got " + entry.dump());
+        if (!entry.is_object()) fail(w, "expected an object, got " + excerpt(entry));
         if (!entry.contains("name")) fail(w, "an object needs a name");
         const std::string name = string(entry["name"], w + ".name");
         if (entry.contains("template")) {
