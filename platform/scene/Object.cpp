@@ -218,7 +218,8 @@ void Object::removeCollider(Collider* c) {
 }
 
 Behaviour* Object::attach(std::unique_ptr<Behaviour> b) {
-    if (!b->type_) b->type_ = Registry::instance().find(typeid(*b));
+    const Behaviour& behaviour = *b;  // its dynamic type names it
+    if (!b->type_) b->type_ = Registry::instance().find(typeid(behaviour));
     b->object_ = this;
     behaviours_.push_back(std::move(b));
     Behaviour* raw = behaviours_.back().get();

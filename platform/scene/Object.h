@@ -35,18 +35,19 @@ class CompRef {
     void show() const { obj_.show(); }
     void hide() const { obj_.hide(); }
 
+    // Each verb is defined for its own kind of component only (Handles.cpp); used
+    // on another kind it fails to link.
     // Buttons.
-    void setInteractable(bool on) const requires std::is_same_v<T, Button>;
-    bool interactable() const requires std::is_same_v<T, Button>;
+    void setInteractable(bool on) const;
+    bool interactable() const;
     // Sound sources: play the source's clip, play a clip once over others,
     // stop, switch on or off.
-    void play() const requires(std::is_same_v<T, SoundSource> || std::is_same_v<T, ParticleEffect>);
-    void playOneShot(std::string_view clip) const requires std::is_same_v<T, SoundSource>;
-    void stop() const requires std::is_same_v<T, SoundSource>;
-    void setEnabled(bool on) const
-        requires(std::is_same_v<T, SoundSource> || std::is_same_v<T, Animator>);
+    void play() const;
+    void playOneShot(std::string_view clip) const;
+    void stop() const;
+    void setEnabled(bool on) const;
     // Images: the fill amount, kept within 0..1.
-    void setFill(float amount) const requires std::is_same_v<T, Image>;
+    void setFill(float amount) const;
 
   private:
     ObjectRef obj_;
