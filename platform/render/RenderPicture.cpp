@@ -267,6 +267,11 @@ PictureRef loadPicture(const std::filesystem::path& file, const std::string& nam
         const std::string_view text(reinterpret_cast<const char*>(data->bytes.data()),
                                     data->bytes.size());
         if (!render::readSvgSize(text, *data, why)) return fail(why);
+        // The rasteriser reads the file its own way and may find no size where
+        // we found one; a tiny raster now refuses such a file here, with its
+        // name, rather than blank when it is first drawn.
+        if (!render::rasterise(*data, {1, 1}))
+            return fail(std::string("a broken SVG picture: ") + IMG_GetError());
     }
     static std::atomic<std::uint64_t> nextId{0};
     data->id = ++nextId;
