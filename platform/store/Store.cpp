@@ -69,9 +69,12 @@ std::string textColumn(sqlite3_stmt* statement, int column) {
                 : std::string();
 }
 
-std::optional<Failure> quickCheck(sqlite3* db) {
+// The full check, not quick_check: only it finds a key the index has lost, and
+// writing past such an index leaves two rows for one key. The file holds a few
+// rows, so the full check costs nothing.
+std::optional<Failure> integrityCheck(sqlite3* db) {
     std::vector<std::string> findings;
-    if (auto failure = eachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* row) {
+    if (auto failure = eachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* row) {
             findings.push_back(textColumn(row, 0));
             return std::nullopt;
         }))
@@ -118,7 +121,8 @@ std::optional<Failure> readValues(sqlite3* db, Values& values) {
         if (!textKey) return std::optional<std::string>("it holds a key that is not text");
         if (!integerValue || value < INT_MIN || value > INT_MAX)
             return std::optional<std::string>("the value stored for \"" + key + "\" is not an int");
-        values.emplace(std::move(key), static_cast<int>(value));
+        if (!values.emplace(key, static_cast<int>(value)).second)
+            return std::optional<std::string>("it holds \"" + key + "\" twice");
         return std::optional<std::string>();
     });
 }
@@ -200,7 +204,7 @@ Opening openFile(const fs::path& path) {
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     bool hasPrefs = false;
-    std::optional<Failure> failure = quickCheck(raw);
+    std::optional<Failure> failure = integrityCheck(raw);
     if (!failure) failure = checkShape(raw, hasPrefs);
     if (!failure && hasPrefs) failure = readValues(raw, result.values);
     if (failure) {
