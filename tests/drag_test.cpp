@@ -10,6 +10,7 @@
 
 #include "TestGame.h"
 #include "platform/scene/Behaviour.h"
+#include "tools/BrushDrag.h"
 #include "tools/FlowerDrag.h"
 #include "tools/Motion.h"
 #include "tools/Notification.h"
@@ -98,6 +99,43 @@ TEST_F(DragTest, ReleaseGlidesHomeInHalfASecondAndANewPressDoesNotStopIt) {
     expectNear(o.position(), {0, 0, 0});
 }
 
+// A scene may take a tool's drag away while the tool is still gliding home
+// (the machine repair does, the register does): the glide goes on.
+TEST_F(DragTest, TheGlideHomeOutlivesTheToolsDrag) {
+    Object& o = tool("Drag", {2, 1, 0});
+    press({2, 1, 0});
+    release();
+    game.frames(5);
+    o.detach<Drag>();
+    game.frames(30);
+    expectNear(o.position(), {0, 0, 0});
+}
+
+// A behaviour that sets a completion action on a tween outliving it.
+class Waiter : public Behaviour {
+  public:
+    static inline int done = 0;
+    int mine = 0;
+    void start() override {
+        tweens().move(ObjectRef(object()), {3, 0, 0}, 0.5f).outliveOwner().onComplete([this] {
+            ++mine;  // would touch a freed behaviour
+            ++done;
+        });
+    }
+};
+const Registered waiterType = registerBehaviour<Waiter>("Waiter");
+
+TEST_F(DragTest, ACompletionActionDoesNotOutliveTheBehaviourThatSetIt) {
+    Object& o = game.world().create("Walker");
+    Waiter::done = 0;
+    o.attach<Waiter>();
+    game.frames(5);
+    o.detach<Waiter>();
+    game.frames(40);
+    expectNear(o.position(), {3, 0, 0});  // the tween itself ran on
+    EXPECT_EQ(Waiter::done, 0);
+}
+
 TEST_F(DragTest, EachToolGoesToItsOwnHomeOrStaysWhereLetGo) {
     struct Case {
         const char* cls;
@@ -143,6 +181,25 @@ TEST_F(DragTest, FlowerGlidesBackBesideItsParent) {
     expectNear(o.position(), {1.01f, 0.82f, 0});
 }
 
+// The decoration scene says when the flower is being placed on the frock:
+// then it stays where it is dropped.
+TEST_F(DragTest, FlowerStaysWhereDroppedWhileTheSceneSaysItIsPlaced) {
+    static bool placing = false;
+    FlowerDrag::placing = [] { return placing; };
+    Object& frock = game.world().create("Frock");
+    Object& o = tool("FlowerDrag", {0, 0, 0}, &frock);
+    for (bool p : {true, false}) {
+        SCOPED_TRACE(p);
+        placing = p;
+        press(o.position());
+        moveTo({2, -1, 0});
+        release();
+        game.frames(31);
+        expectNear(o.localPosition(), p ? Vec3{2, -1, 0} : FlowerDrag::localHome);
+    }
+    FlowerDrag::placing = nullptr;
+}
+
 TEST_F(DragTest, HintsSwitchByNameAtTheMomentOfUse) {
     struct Case {
         const char* cls;
@@ -179,13 +236,26 @@ TEST_F(DragTest, HintsSwitchByNameAtTheMomentOfUse) {
     }
 }
 
-TEST_F(DragTest, BrushGivesWayToItsOwnHintWhileHeld) {
+TEST_F(DragTest, BrushGivesWayToTheHintsOfTheWebsTheSceneSaysAreDirty) {
     Object& mine = hint("Indicator (2)", 255);
-    tool("BrushDrag", {0, 0, 0});
-    press({0, 0, 0});
+    Object& web = hint("Indicator (3)", 0);
+    Object& web1 = hint("Indicator (4)", 0);
+    Object& brush = tool("BrushDrag", {0, 0, 0});
+    press({0, 0, 0});  // none installed: only its own hint
     EXPECT_EQ(mine.sprite->colour.a, 0);
+    EXPECT_EQ(web.sprite->colour.a + web1.sprite->colour.a, 0);
     release();
     EXPECT_EQ(mine.sprite->colour.a, 255);
+    BrushDrag::dirtyWebHints = [] { return std::vector<std::string>{"Indicator (4)"}; };
+    game.frames(31);
+    press(brush.position());
+    EXPECT_EQ(mine.sprite->colour.a, 0);
+    EXPECT_EQ(web.sprite->colour.a, 0);
+    EXPECT_EQ(web1.sprite->colour.a, 255);
+    release();
+    EXPECT_EQ(mine.sprite->colour.a, 255);
+    EXPECT_EQ(web1.sprite->colour.a, 0);
+    BrushDrag::dirtyWebHints = nullptr;
 }
 
 TEST(Motion, MovingMeansFurtherThanOneHundredth) {

@@ -1,7 +1,10 @@
-// The machine repair on its real scene: nuts off in any order, the lid,
-// soldering and the new gear only in their turn, the switch, nuts back on,
-// and the faults a child's repeated presses would otherwise cause.
+// The machine repair on its real scene, played with the finger: the tools
+// pressed, dragged and let go (their glides home included), the wrench
+// turned round its nut, the buttons and the switch pressed in and out of
+// turn.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "TestGame.h"
 #include "scenes/machinerepair/MachineRepairing.h"
@@ -15,286 +18,349 @@ namespace {
 
 class MiniGame : public ::testing::Test {
   protected:
-    TestGame game;
+    TestGame g;
     MachineRepairing* repair = nullptr;
     Object* wrench = nullptr;
 
     void SetUp() override {
-        game.open("7.MiniGame");
-        ASSERT_EQ(game.engine().lastSceneError(), "");
-        repair = find("Workshop")->get<MachineRepairing>();
-        wrench = find("Wrench");
+        g.open("7.MiniGame");
+        ASSERT_EQ(g.engine().lastSceneError(), "");
+        repair = g.find("Workshop")->get<MachineRepairing>();
+        wrench = g.find("Wrench");
         ASSERT_TRUE(repair && wrench);
     }
-    Object* find(const std::string& name) { return game.world().find(name); }
-    bool usable(const std::string& button) { return find(button)->button->interactable; }
-    // -1 for an object that is hidden or gone.
-    int alpha(const std::string& name) {
-        Object* o = find(name);
-        return o ? o->sprite->colour.a : -1;
-    }
+    Vec3 at(const std::string& name) { return g.find(name)->position(); }
+    static std::string nut(int n) { return "ln" + std::to_string(n + 1); }
     int drags(const Object& o) {
         int n = 0;
         for (const auto& b : o.behaviours()) n += !b->detached() && b->className() == "Drag";
         return n;
     }
-    // Puts a tool's contact point on a target; the contact begins in this frame.
-    void touch(Object& tool, Object& target, float dx = 0) {
-        const Vec3 at = target.position();
-        tool.setPosition({at.x + dx, at.y, 0});
-        game.frames(1);
+    void expectAt(const Object& o, Vec3 p, float tol = 1e-3f) {
+        EXPECT_NEAR(o.position().x, p.x, tol) << o.name();
+        EXPECT_NEAR(o.position().y, p.y, tol) << o.name();
     }
-    void onNut(int n) { touch(*wrench, *find("ln" + std::to_string(n + 1))); }
-    void turned() {
-        game.frames(31);  // the handle comes half a second after the nut
-        ASSERT_NE(wrench->get<handleRotation>(), nullptr);
-        handleRotation::count = 1;
-        game.frames(1);
+
+    // Drags the wrench from where it lies onto nut n and lets go.
+    void putWrenchOn(int n) {
+        g.press("Wrench");
+        g.dragTo(at(nut(n)), 12);
+        g.release();
+    }
+    // Grips the wrench a little off the line left of its pivot and takes
+    // the finger round the pivot by `degrees` (negative: clockwise) in 5
+    // degree steps; lets go unless told to hold on.
+    void turn(float degrees, bool letGo = true) {
+        const Vec3 pivot = wrench->position();
+        const float start = degrees < 0 ? -173.7f : 173.7f;
+        const float r = 0.9f;
+        auto finger = [&](float deg) {
+            const float rad = deg * 3.14159265f / 180;
+            return Vec3{pivot.x + r * std::cos(rad), pivot.y + r * std::sin(rad), 0};
+        };
+        g.press(finger(start));
+        const int steps = static_cast<int>(std::fabs(degrees) / 5);
+        for (int i = 1; i <= steps; ++i) g.moveTo(finger(start + std::copysign(5.0f * i, degrees)));
+        if (letGo) g.release();
+    }
+    // On the nut, the handle comes after half a second; then the turn.
+    void nutTurned(int n, bool clockwise) {
+        putWrenchOn(n);
+        g.seconds(0.55);
+        ASSERT_TRUE(wrench->get<handleRotation>()) << nut(n);
+        turn(clockwise ? -350 : 350);
+        g.frames(2);
     }
     void nutsOff() {
-        repair->UseWrench();
-        for (int n = 0; n < 4; ++n) {
-            onNut(n);
-            turned();
-        }
-        game.frames(61);  // the lid slides away
+        g.tap("BtnWrench");
+        for (int n = 0; n < 4; ++n) nutTurned(n, true);
+        g.seconds(1.1);  // the lid slides away
+    }
+    void soldered() {
+        g.tap("BtnSolder");
+        // The iron's hot tip is 0.8 left of its middle.
+        g.press("SolderingIron");
+        g.dragTo(at("Crack") + Vec3{0.8f, 0, 0}, 12);
+        g.release();
+        g.settle();
+    }
+    void gearChanged() {
+        g.tap("BtnGear");
+        g.seconds(1.1);
     }
     void repaired() {
         nutsOff();
-        repair->UseSmoldering();
-        touch(*find("SolderingIron"), *find("Crack"), 0.8f);
-        repair->ChangeWheel();
-        game.frames(61);
-        touch(*find("NewGear"), *find("BoxCollider"));
-    }
-    void machineStarted() {
-        repaired();
-        repair->StartMachine();
-        repair->StartMachine();
-        game.frames(121);
+        soldered();
+        gearChanged();
+        g.dragAndDrop("NewGear", at("BoxCollider"));
     }
 };
 
 TEST_F(MiniGame, StartsWithOnlyTheWrenchButtonAndTheSwitchUsable) {
     EXPECT_TRUE(MachineRepairing::clockwise);
     EXPECT_EQ(MachineRepairing::fix, 0);
-    EXPECT_TRUE(usable("BtnWrench"));
-    EXPECT_TRUE(usable("Switch"));
-    for (const char* b : {"BtnSolder", "BtnGear", "BtnNext"}) EXPECT_FALSE(usable(b));
-    for (const char* t : {"Wrench", "SolderingIron", "NewGear", "Arrow 1"}) EXPECT_EQ(alpha(t), 0);
+    EXPECT_TRUE(g.usable("BtnWrench"));
+    EXPECT_TRUE(g.usable("Switch"));
+    for (const char* b : {"BtnSolder", "BtnNext"}) EXPECT_FALSE(g.usable(b));
+    EXPECT_EQ(g.find("BtnGear"), nullptr) << "no gear-change button over the lid";
+    for (const char* t : {"Wrench", "SolderingIron", "NewGear", "Arrow 1"})
+        EXPECT_EQ(g.alpha(t), 0);
     // Transparent tools are out of the finger's reach, the new gear above all.
-    const Vec2 origin = game.engine().camera().worldToScreen({0, 0, 0});
-    EXPECT_EQ(game.engine().pickAt(origin), nullptr);
+    EXPECT_EQ(g.engine().pickAt(g.screenOf({0, 0, 0})), nullptr);
 }
 
-TEST_F(MiniGame, ANutComesOffAfterTheWrenchSitsOnItAndTurns) {
-    repair->UseWrench();
-    for (const char* h : {"Indicator", "Indicator (1)", "Indicator (2)", "Indicator (3)"})
-        EXPECT_EQ(alpha(h), 255);
-    EXPECT_EQ(alpha("Wrench"), 255);
-    onNut(2);
+// The whole repair as a child plays it, in order.
+TEST_F(MiniGame, TheRepairPlayedThroughToTheNextScene) {
+    g.tap("BtnWrench");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g.alpha(i ? "Indicator (" + std::to_string(i) + ")" : "Indicator"), 255);
+    EXPECT_EQ(g.alpha("Wrench"), 255);
+
+    putWrenchOn(2);
     EXPECT_EQ(drags(*wrench), 0) << "it stops following the finger";
-    EXPECT_EQ(find("Indicator (2)"), nullptr);
-    EXPECT_EQ(alpha("Arrow 3"), 255);
-    EXPECT_TRUE(MachineRepairing::wdrag);
+    EXPECT_EQ(g.find("Indicator (2)"), nullptr);
+    EXPECT_EQ(g.alpha("Arrow 3"), 255);
     EXPECT_EQ(WrenchCollided::nutno, 2);
-    const Vec3 nut = find("ln3")->position();
-    EXPECT_NEAR(wrench->position().x, nut.x, 1e-5f);
-    game.frames(29);
-    EXPECT_EQ(wrench->get<handleRotation>(), nullptr) << "not before half a second";
-    wrench->setRotation(-200);
-    turned();
-    EXPECT_EQ(handleRotation::count, 0);
-    EXPECT_EQ(wrench->get<handleRotation>(), nullptr);
-    EXPECT_EQ(drags(*wrench), 1);
-    EXPECT_NEAR(wrench->rotation(), 0, 1e-5f);
-    EXPECT_EQ(alpha("ln3"), 0);
-    EXPECT_TRUE(find("ln3")->colliders.empty());
-    EXPECT_EQ(alpha("Arrow 3"), 0);
-    EXPECT_EQ(alpha("ln1"), 255) << "only its own nut";
-    EXPECT_EQ(repair->nutsOff(), 1);
-    EXPECT_TRUE(find("Wrench")) << "the wrench stays out";
-}
-
-TEST_F(MiniGame, FourthNutSendsTheLidAwayAndThenTheIronsTurnComes) {
-    repair->UseWrench();
-    for (int n = 0; n < 3; ++n) {
-        onNut(n);
-        turned();
-    }
-    EXPECT_TRUE(usable("BtnWrench"));
-    onNut(3);
-    turned();
-    EXPECT_EQ(find("Wrench"), nullptr) << "hidden in the same frame";
-    EXPECT_FALSE(usable("BtnWrench"));
-    EXPECT_LT(find("Lid")->position().x, 0.02f) << "sliding";
-    EXPECT_FALSE(usable("BtnSolder"));
-    EXPECT_TRUE(MachineRepairing::clockwise);
-    game.frames(60);
-    EXPECT_NEAR(find("Lid")->position().x, -11, 1e-3f);
-    EXPECT_EQ(alpha("Indicator (4)"), 255);
-    EXPECT_TRUE(usable("BtnSolder"));
-    EXPECT_FALSE(MachineRepairing::clockwise);
-}
-
-TEST_F(MiniGame, WrenchButtonTakesTheWrenchOffANutItHasNotTurned) {
-    repair->UseWrench();
-    onNut(0);
-    game.frames(10);
-    repair->UseWrench();  // within the half second before the handle
-    EXPECT_NEAR(wrench->position().x, 0, 1e-5f);
-    EXPECT_EQ(drags(*wrench), 1);
-    game.frames(40);
-    EXPECT_EQ(wrench->get<handleRotation>(), nullptr)
-        << "no handle on a wrench that has left its nut";
-    EXPECT_EQ(find("Indicator"), nullptr) << "the hint stays hidden";
-    EXPECT_EQ(alpha("Arrow 1"), 255) << "the arrow stays shown";
-    // Later presses while the wrench is free add no second Drag.
-    repair->UseWrench();
-    repair->UseWrench();
-    EXPECT_EQ(drags(*wrench), 1);
-    // And it goes on the same nut again, and off once the handle is there.
-    onNut(0);
-    EXPECT_EQ(drags(*wrench), 0);
-    game.frames(31);
+    g.settle();
+    expectAt(*wrench, at("ln3"));
     ASSERT_NE(wrench->get<handleRotation>(), nullptr);
-    repair->UseWrench();
-    game.frames(1);
+    turn(-350);
+    g.frames(1);
     EXPECT_EQ(wrench->get<handleRotation>(), nullptr);
     EXPECT_EQ(drags(*wrench), 1);
-    EXPECT_EQ(repair->nutsOff(), 0);
-    EXPECT_EQ(alpha("ln1"), 255);
-}
+    EXPECT_NEAR(wrench->rotation(), 0, 1e-4f);
+    EXPECT_EQ(g.alpha("ln3"), 0);
+    EXPECT_TRUE(g.find("ln3")->colliders.empty());
+    EXPECT_EQ(g.alpha("Arrow 3"), 0);
+    EXPECT_EQ(g.alpha("ln1"), 255) << "only its own nut";
+    EXPECT_EQ(repair->nutsOff(), 1);
 
-TEST_F(MiniGame, AWrenchSittingOnANutIsNotPulledOntoAnother) {
-    repair->UseWrench();
-    onNut(0);
-    onNut(1);
-    EXPECT_EQ(WrenchCollided::nutno, 0);
-    EXPECT_NE(find("Indicator (1)"), nullptr);
-}
+    for (int n : {0, 1}) nutTurned(n, true);
+    EXPECT_TRUE(g.usable("BtnWrench"));
+    nutTurned(3, true);
+    EXPECT_EQ(g.find("Wrench"), nullptr) << "put away with the fourth nut";
+    EXPECT_FALSE(g.usable("BtnWrench"));
+    EXPECT_FALSE(g.usable("BtnSolder")) << "not while the lid slides";
+    g.seconds(1.1);
+    EXPECT_NEAR(at("Lid").x, -11, 1e-3f);
+    EXPECT_EQ(g.alpha("Indicator (4)"), 255);
+    EXPECT_FALSE(MachineRepairing::clockwise);
 
-TEST_F(MiniGame, SolderingAndTheGearOnlyInTheirTurn) {
-    // Out of turn the iron and the gear touch their targets to no effect:
-    // the iron is transparent (no finger reaches it) yet still takes
-    // contacts, so the contact itself is what is checked here.
-    nutsOff();
-    repair->UseSmoldering();
-    Object& iron = *find("SolderingIron");
-    EXPECT_EQ(alpha("SolderingIron"), 255);
-    EXPECT_EQ(wrench->sprite->colour.a, 0);
-    touch(iron, *find("CrackedGear"), 0.8f);  // not the crack
-    EXPECT_EQ(MachineRepairing::fix, 0);
-    touch(iron, *find("Crack"), 0.8f);
+    soldered();
     EXPECT_EQ(MachineRepairing::fix, 1);
-    EXPECT_EQ(alpha("Crack"), 0);
-    EXPECT_TRUE(find("Crack")->colliders.empty());
-    EXPECT_EQ(find("Indicator (4)"), nullptr);
-    EXPECT_EQ(alpha("Indicator (5)"), 255);
-    EXPECT_TRUE(usable("BtnGear"));
-    EXPECT_FALSE(usable("BtnSolder"));
-    game.frames(90);
-    EXPECT_EQ(find("SolderingIron"), nullptr);
-    EXPECT_NE(find("CrackFixed"), nullptr);
+    EXPECT_EQ(g.alpha("Crack"), 0);
+    EXPECT_FALSE(g.usable("BtnSolder"));
+    g.seconds(1.5);
+    EXPECT_EQ(g.find("SolderingIron"), nullptr);
+    EXPECT_NE(g.find("CrackFixed"), nullptr);
 
-    const Vec2 origin = game.engine().camera().worldToScreen({0, 0, 0});
-    EXPECT_EQ(game.engine().pickAt(origin), nullptr) << "the new gear is not shown yet";
-    repair->ChangeWheel();
-    EXPECT_EQ(find("Indicator (5)"), nullptr);
-    game.frames(61);
-    EXPECT_NEAR(find("CrackedGear")->position().x, 6.25f, 1e-3f);
-    EXPECT_EQ(alpha("NewGear"), 255);
-    EXPECT_EQ(alpha("Indicator (6)"), 255);
-    EXPECT_EQ(game.engine().pickAt(origin), find("NewGear"));
-    const std::size_t tweens = game.engine().tweens().size();
-    repair->ChangeWheel();  // a second press sends nothing away again
-    EXPECT_EQ(game.engine().tweens().size(), tweens);
-
-    Object& gear = *find("NewGear");
-    touch(gear, *find("BoxCollider"), 0.2f);
+    // The gear-change hint points at the cracked gear, and that is where
+    // the button is.
+    ASSERT_TRUE(g.usable("BtnGear"));
+    EXPECT_EQ(g.engine().pickAt(g.screenOf(at("CrackedGear"))), g.find("BtnGear"));
+    gearChanged();
+    EXPECT_NEAR(at("CrackedGear").x, 6.25f, 1e-3f);
+    EXPECT_EQ(g.find("BtnGear"), nullptr);
+    EXPECT_EQ(g.alpha("NewGear"), 255);
+    g.dragAndDrop("NewGear", at("BoxCollider"));
     EXPECT_EQ(MachineRepairing::fix, 2);
-    EXPECT_NEAR(gear.position().x, find("BoxCollider")->position().x, 1e-5f) << "snapped in";
-    EXPECT_EQ(drags(gear), 0);
-    EXPECT_EQ(find("Indicator (6)"), nullptr);
-    EXPECT_EQ(alpha("Indicator (7)"), 255);
-    gear.setPosition({0, 0, 0});
-    game.frames(1);
-    touch(gear, *find("BoxCollider"));
-    EXPECT_EQ(MachineRepairing::fix, 2) << "a fitted gear is not counted twice";
-}
+    expectAt(*g.find("NewGear"), at("BoxCollider"));
+    EXPECT_EQ(g.alpha("Indicator (7)"), 255);
 
-TEST_F(MiniGame, SwitchTogglesTheLampsAndStartsOnlyWithBothRepairs) {
-    repair->StartMachine();
-    EXPECT_EQ(alpha("Lamp 1"), 0);
-    EXPECT_EQ(repair->switchState(), 1);
-    repair->StartMachine();
-    EXPECT_EQ(alpha("Lamp 1"), 255);
-    EXPECT_EQ(repair->switchState(), 0);
-    game.frames(10);
-    EXPECT_NEAR(find("Lid")->position().x, 0.02f, 1e-5f) << "nothing starts";
-}
-
-TEST_F(MiniGame, MachineStartsOnceAndBringsBackLidNutsAndMirroredArrows) {
-    repaired();
-    repair->StartMachine();
-    EXPECT_NE(find("Indicator (7)"), nullptr) << "the press that puts the lamps out";
-    repair->StartMachine();
-    EXPECT_EQ(find("Indicator (7)"), nullptr);
-    EXPECT_FALSE(MachineRepairing::wdrag);
-    game.frames(121);
-    EXPECT_NEAR(find("Lid")->position().x, 0.02f, 1e-4f);
-    for (int i = 0; i < 4; ++i) {
-        const std::string n = std::to_string(i + 1);
-        EXPECT_EQ(alpha("ln" + n), 255);
-        EXPECT_EQ(find("ln" + n)->colliders.size(), 1u);
-        EXPECT_TRUE(find("Arrow " + n)->mirrored());
+    g.tap("Switch");
+    g.tap("Switch");
+    EXPECT_EQ(g.find("Indicator (7)"), nullptr) << "the machine has started";
+    g.seconds(2.1);
+    EXPECT_NEAR(at("Lid").x, 0.02f, 1e-3f);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(g.alpha(nut(n)), 255);
+        EXPECT_TRUE(g.find("Arrow " + std::to_string(n + 1))->mirrored());
     }
-    EXPECT_EQ(alpha("Indicator (2)"), 255);
-    EXPECT_NE(find("Wrench"), nullptr);
-    EXPECT_TRUE(usable("BtnWrench"));
-    const float spun = find("NewGear")->rotation();
-    game.frames(7);
-    EXPECT_NE(find("NewGear")->rotation(), spun) << "the gear keeps turning";
+    const float spun = g.find("NewGear")->rotation();
+    g.frames(7);
+    EXPECT_NE(g.find("NewGear")->rotation(), spun) << "the gear keeps turning in its slot";
 
-    // More presses only toggle the lamps: no second closing, no new
-    // colliders, the arrows stay the right way round.
-    for (int i = 0; i < 4; ++i) repair->StartMachine();
-    game.frames(121);
-    for (int i = 0; i < 4; ++i) {
-        const std::string n = std::to_string(i + 1);
-        EXPECT_EQ(find("ln" + n)->colliders.size(), 1u);
-        EXPECT_TRUE(find("Arrow " + n)->mirrored());
-    }
-}
-
-TEST_F(MiniGame, NutsGoBackOnVisiblyAndTheNextButtonComesWithTheFourth) {
-    machineStarted();
-    repair->UseWrench();
-    EXPECT_EQ(alpha("Wrench"), 255);
+    g.tap("BtnWrench");
     for (int n = 0; n < 3; ++n) {
-        onNut(n);
-        turned();
-        EXPECT_EQ(alpha("ln" + std::to_string(n + 1)), 255) << "the nut stays in place";
-        EXPECT_TRUE(find("ln" + std::to_string(n + 1))->colliders.empty());
-        EXPECT_EQ(alpha("Arrow " + std::to_string(n + 1)), 0);
+        nutTurned(n, false);
+        EXPECT_EQ(g.alpha(nut(n)), 255) << "the nut stays in place";
+        EXPECT_TRUE(g.find(nut(n))->colliders.empty());
     }
-    onNut(0);  // a nut back on cannot be turned again
-    EXPECT_EQ(drags(*wrench), 1);
-    EXPECT_EQ(repair->nutsBack(), 3);
-    EXPECT_FALSE(usable("BtnNext"));
-    onNut(3);
-    game.frames(31);
-    handleRotation::count = 1;
-    game.frames(1);
-    EXPECT_TRUE(usable("BtnNext")) << "in the frame that sees the fourth nut back";
-    EXPECT_EQ(alpha("Wrench"), 0);
-    EXPECT_EQ(drags(*wrench), 0);
-    EXPECT_FALSE(usable("BtnWrench"));
-    repair->OpenNextScene();
-    game.frames(31);
-    const auto loads = traceEvents(game.trace(), "load_scene");
+    EXPECT_FALSE(g.usable("BtnNext"));
+    nutTurned(3, false);
+    EXPECT_TRUE(g.usable("BtnNext"));
+    EXPECT_EQ(g.alpha("Wrench"), 0);
+    EXPECT_FALSE(g.usable("BtnWrench"));
+    g.tap("BtnNext");
+    g.seconds(0.6);
+    const auto loads = traceEvents(g.trace(), "load_scene");
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]["number"], 4);
+}
+
+// Let go beyond a nut, the wrench glides home across it: the nut takes it
+// and keeps it, and turning it there takes that nut off.
+TEST_F(MiniGame, AWrenchGlidingHomeAcrossANutStaysOnIt) {
+    g.tap("BtnWrench");
+    g.press("Wrench");
+    for (Vec3 p : {Vec3{-1.5f, 1.3f, 0}, Vec3{-3.1f, 1.3f, 0}, Vec3{-3.1f, 0.35f, 0}})
+        g.dragTo(p, 8);
+    EXPECT_EQ(drags(*wrench), 1) << "the way out went round the nut";
+    g.release();
+    g.settle();
+    EXPECT_EQ(WrenchCollided::nutno, 0);
+    expectAt(*wrench, at("ln1"));
+    ASSERT_NE(wrench->get<handleRotation>(), nullptr);
+    turn(-350);
+    g.frames(1);
+    EXPECT_EQ(repair->nutsOff(), 1);
+    EXPECT_EQ(g.alpha("ln1"), 0);
+}
+
+// Let go past the slot, the new gear glides home across it: it is fitted
+// and stays there, and that is where it spins.
+TEST_F(MiniGame, ANewGearGlidingHomeAcrossTheSlotIsFittedThere) {
+    nutsOff();
+    soldered();
+    gearChanged();
+    g.press("NewGear");
+    for (Vec3 p : {Vec3{1, -1.2f, 0}, Vec3{3.3f, -1.2f, 0}, Vec3{3.3f, 0.1f, 0}}) g.dragTo(p, 8);
+    EXPECT_EQ(MachineRepairing::fix, 1) << "the way out went round the slot";
+    g.release();
+    g.settle();
+    EXPECT_EQ(MachineRepairing::fix, 2);
+    Object& gear = *g.find("NewGear");
+    expectAt(gear, at("BoxCollider"));
+    g.tap("Switch");
+    g.tap("Switch");
+    g.seconds(0.5);
+    expectAt(gear, at("BoxCollider"));
+    // Pressed and dragged again, the fitted gear stays put and counts once.
+    g.dragAndDrop("NewGear", {0, 0, 0});
+    expectAt(gear, at("BoxCollider"));
+    EXPECT_EQ(MachineRepairing::fix, 2);
+}
+
+// Turning the wrong way round, even by more than a full turn, leaves the
+// nut on; the right way from there still takes it off.
+TEST_F(MiniGame, TurningTheWrongWayLeavesTheNutOn) {
+    g.tap("BtnWrench");
+    putWrenchOn(0);
+    g.seconds(0.55);
+    turn(380);
+    g.frames(2);
+    EXPECT_EQ(repair->nutsOff(), 0);
+    EXPECT_EQ(g.alpha("ln1"), 255);
+    ASSERT_NE(wrench->get<handleRotation>(), nullptr);
+    turn(-355);
+    turn(-355);
+    g.frames(1);
+    EXPECT_EQ(repair->nutsOff(), 1);
+}
+
+// An impatient child: buttons out of turn and again and again, the wrench
+// dropped anywhere, let go halfway round, taken off its nut by its button.
+TEST_F(MiniGame, ImpatientPressesDoNothingOutOfTurn) {
+    g.tap("BtnSolder");
+    g.press(at("CrackedGear"));  // where the gear-change button will be
+    g.release();
+    g.frames(5);
+    EXPECT_EQ(g.alpha("SolderingIron"), 0);
+    EXPECT_NEAR(at("CrackedGear").x, 2, 1e-3f);
+
+    for (int i = 0; i < 3; ++i) g.tap("BtnWrench");
+    EXPECT_EQ(drags(*wrench), 1);
+    g.dragAndDrop("Wrench", {1.5f, -2.9f, 0});  // nowhere near a nut
+    expectAt(*wrench, {0, 0, 0});
+    EXPECT_EQ(drags(*wrench), 1);
+
+    // Halfway round and let go: the nut stays on, the sounds stop, and the
+    // turn goes on from where the wrench was left.
+    putWrenchOn(3);
+    g.seconds(0.55);
+    turn(-120);
+    EXPECT_EQ(repair->nutsOff(), 0);
+    EXPECT_FALSE(g.find("WrenchSound")->sound->enabled());
+    EXPECT_NEAR(wrench->rotation(), -120, 6);
+
+    // The wrench button mid-turn takes it off the nut; the nut stays as it
+    // was and takes the wrench again.
+    g.tap("BtnWrench");
+    g.frames(1);
+    expectAt(*wrench, {0, 0, 0});
+    EXPECT_EQ(wrench->get<handleRotation>(), nullptr);
+    EXPECT_EQ(drags(*wrench), 1);
+    EXPECT_EQ(g.find("Indicator (3)"), nullptr) << "the hint stays hidden";
+    EXPECT_EQ(g.alpha("Arrow 4"), 255) << "the arrow stays shown";
+    EXPECT_EQ(g.alpha("ln4"), 255);
+    putWrenchOn(3);
+    EXPECT_EQ(drags(*wrench), 0);
+    // Pressed again within the half second: no handle comes for a wrench
+    // that has left its nut.
+    g.frames(10);
+    g.tap("BtnWrench");
+    g.seconds(0.6);
+    EXPECT_EQ(wrench->get<handleRotation>(), nullptr);
+    EXPECT_EQ(drags(*wrench), 1);
+
+    // A wrench on a nut is not pulled onto another on the way.
+    putWrenchOn(0);
+    g.press("Wrench");
+    g.dragTo(at("ln2"), 8);
+    g.release();
+    EXPECT_EQ(WrenchCollided::nutno, 0);
+    EXPECT_NE(g.find("Indicator (1)"), nullptr);
+}
+
+// With the lid on, the wrench on the nut by the cracked gear is gripped
+// anywhere along its handle; nothing invisible lies over it.
+TEST_F(MiniGame, TheWrenchByTheGearIsGrippedAlongItsHandle) {
+    g.tap("BtnWrench");
+    putWrenchOn(3);
+    g.seconds(0.55);
+    const Vec3 handle = wrench->position() + Vec3{-1.2f, 0, 0};
+    EXPECT_EQ(g.engine().pickAt(g.screenOf(handle)), wrench);
+}
+
+// Each press of the switch flips its picture with the lamps; it starts the
+// machine only on a press that lights them with both repairs done, and only
+// once.
+TEST_F(MiniGame, MashingTheSwitch) {
+    EXPECT_EQ(g.alpha("SwitchOn"), 255);
+    g.tap("Switch");
+    EXPECT_EQ(g.alpha("SwitchOn"), 0) << "the first press shows";
+    EXPECT_EQ(g.alpha("Lamp 1"), 0);
+    g.tap("Switch");
+    EXPECT_EQ(g.alpha("SwitchOn"), 255);
+    EXPECT_EQ(g.alpha("Lamp 1"), 255);
+    g.seconds(0.5);
+    EXPECT_NEAR(at("Lid").x, 0.02f, 1e-5f) << "nothing starts before the repairs";
+
+    repaired();
+    g.tap("Switch");
+    EXPECT_NE(g.find("Indicator (7)"), nullptr) << "the press that puts the lamps out";
+    g.tap("Switch");
+    EXPECT_EQ(g.find("Indicator (7)"), nullptr);
+    EXPECT_FALSE(MachineRepairing::wdrag);
+    for (int i = 0; i < 5; ++i) g.tap("Switch");
+    g.seconds(2.5);
+    EXPECT_NEAR(at("Lid").x, 0.02f, 1e-4f);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(g.find(nut(n))->colliders.size(), 1u) << "no second closing";
+        EXPECT_TRUE(g.find("Arrow " + std::to_string(n + 1))->mirrored());
+    }
+    EXPECT_EQ(g.alpha("SwitchOn"), 0) << "seven presses: off";
+}
+
+// The soldering seam lies on the machine's inner panel, clear of its rim.
+TEST_F(MiniGame, TheCrackLiesInsideThePanel) {
+    const Object& crack = *g.find("Crack");
+    const Object& panel = *g.find("InnerPlate");
+    const float rim = 0.15f;
+    EXPECT_GT(crack.position().x - crack.sprite->size.x / 2,
+              panel.position().x - panel.sprite->size.x / 2 + rim);
+    EXPECT_GT(crack.position().y - crack.sprite->size.y / 2,
+              panel.position().y - panel.sprite->size.y / 2 + rim);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The turning handle: one direction only, sounds only for small turning
 // steps, completion on the unreduced angle after nearly a full turn, and
-// the short-way jump when the finger goes round the wrong way.
+// the short-way jump when the finger goes round the wrong way, which never
+// completes a turn.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "TestGame.h"
-#include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Angles.h"
 #include "tools/handleRotation.h"
 
@@ -35,6 +35,7 @@ TEST(HandleStep, ExactBoundariesTable) {
         bool turns;
         std::optional<bool> sounds;
         bool complete;
+        float turnedBefore = 360;  // by the finger, the allowed way
     };
     const std::optional<bool> keep, on = true, off = false;
     const Case cases[] = {
@@ -60,10 +61,17 @@ TEST(HandleStep, ExactBoundariesTable) {
         {"anticlockwise ang -0.5: complete", false, -5, -0.5f, -5, true, off, true},
         {"anticlockwise ang exactly -20: not complete", false, -25, -20, -25, true, on, false},
         {"anticlockwise ang -19.5: complete", false, -25, -19.5f, -25, true, off, true},
+
+        // Into the window with little real turning: a jump, or a nudge after one.
+        {"jumped into the window", true, -170, 11, 10, true, off, false, 0},
+        {"a nudge after a jump", true, 11, 10, 11, true, on, false, 1},
+        {"half a turn is not enough", true, 15, 10, 15, true, on, false, 175},
+        {"more than half a turn is", true, 15, 10, 15, true, off, true, 176},
+        {"anticlockwise jump into the window", false, 170, -11, -10, true, off, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto s = handleRotation::decide(c.z, c.ang, c.preAng, c.clockwise);
+        const auto s = handleRotation::decide(c.z, c.ang, c.preAng, c.clockwise, c.turnedBefore);
         EXPECT_EQ(s.turns, c.turns);
         EXPECT_EQ(s.sounds, c.sounds);
         EXPECT_EQ(s.complete, c.complete);
@@ -81,8 +89,10 @@ class HandleTest : public ::testing::Test {
     static constexpr Vec3 kPivot{1, 0.5f, 0};
     static constexpr float kRadius = 1;
 
+    static inline bool clockwise = true;
     void SetUp() override {
-        MachineRepairing::clockwise = true;
+        clockwise = true;
+        handleRotation::clockwise = [] { return clockwise; };
         for (const char* name : {"WrenchSound", "NutSound"}) {
             Object& s = game.world().create(name);
             s.sound = std::make_unique<SoundSource>();
@@ -187,8 +197,34 @@ TEST_F(HandleTest, FingerMoreThanHalfARoundTheWrongWayJumpsTheShortWay) {
     EXPECT_NEAR(tools::shortestDifference(wrench->rotation(), 185), 0, 0.01f);
 }
 
+// A child turning the wrong way round and round: the sprite jumps the short
+// way each time the finger is more than half round from it, once right into
+// the completion window, yet the nut never comes off; turned the right way
+// from there it needs its own nearly full turn.
+TEST_F(HandleTest, GoingRoundTheWrongWayNeverCompletes) {
+    press(0);
+    bool jumped = false;
+    for (float a = 5; a <= 3 * 360; a += 5) {
+        const float before = wrench->rotation();
+        moveTo(a);
+        jumped = jumped || std::fabs(tools::shortestDifference(before, wrench->rotation())) > 90;
+        ASSERT_EQ(handleRotation::count, 0) << "after " << a << " degrees the wrong way";
+    }
+    EXPECT_TRUE(jumped);
+    release();
+    // Back the right way: a nudge inside the window is not enough either.
+    const float at = wrench->rotation();
+    press(at);
+    float completedAfter = -1;
+    for (int step = 1; step <= 60 && completedAfter < 0; ++step) {
+        moveTo(at - 7.0f * step);
+        if (handleRotation::count == 1) completedAfter = 7.0f * step;
+    }
+    EXPECT_GT(completedAfter, handleRotation::kRealTurn);
+}
+
 TEST_F(HandleTest, AnticlockwiseMirrorsItAll) {
-    MachineRepairing::clockwise = false;
+    clockwise = false;
     press(-5);
     float completedAfter = -1;
     for (int step = 1; step <= 60 && completedAfter < 0; ++step) {

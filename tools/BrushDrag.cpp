@@ -1,20 +1,20 @@
 #include "tools/BrushDrag.h"
 
+BrushDrag::WebHints BrushDrag::dirtyWebHints = nullptr;
+
 const frock::Registered BrushDrag::registration = frock::registerBehaviour<BrushDrag>("BrushDrag");
 
-void BrushDrag::onPress() {
-    tools::setHint(game(), "Indicator (2)", false);
-    grip_.take(*this);
-    ActionDownEvent.raise();
+void BrushDrag::showWebHints(bool shown) const {
+    if (!dirtyWebHints) return;
+    for (const std::string& name : dirtyWebHints()) showHint(name, shown);
 }
 
-void BrushDrag::onDrag() {
-    grip_.follow(*this);
-    ActionMoveEvent.raise();
+void BrushDrag::pressing() {
+    showHint("Indicator (2)", false);
+    showWebHints(true);
 }
 
-void BrushDrag::onRelease() {
-    tools::setHint(game(), "Indicator (2)", true);
-    tools::glideHome(*this, home);
-    ActionUpEvent.raise();
+void BrushDrag::releasing() {
+    showHint("Indicator (2)", true);
+    showWebHints(false);
 }

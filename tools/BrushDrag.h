@@ -1,16 +1,28 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/scene/Registry.h"
 #include "tools/DragTool.h"
 
 // The brush for the cobwebs at the register: while held, its own hint
-// ("Indicator (2)") gives way; it glides back to its hook when let go.
+// ("Indicator (2)") gives way to the hints of the webs still dirty; it
+// glides back to its hook when let go.
 class BrushDrag : public tools::DragTool {
   public:
-    void onPress() override;
-    void onDrag() override;
-    void onRelease() override;
-
     static constexpr frock::Vec3 home{2.56f, 0.49f, 0};
+    // Which webs are still dirty is the register scene's to say: it installs
+    // this, giving the names of their hints in order. None installed: none.
+    using WebHints = std::vector<std::string> (*)();
+    static WebHints dirtyWebHints;
     static const frock::Registered registration;
+
+  protected:
+    void pressing() override;
+    void releasing() override;
+    std::optional<tools::Home> returnTo() const override { return tools::Home{home}; }
+
+  private:
+    void showWebHints(bool shown) const;
 };

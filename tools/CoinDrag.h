@@ -7,10 +7,11 @@
 // where the coins go.
 class CoinDrag : public tools::DragTool {
   public:
-    void onPress() override;
-    void onDrag() override;
-    void onRelease() override;
-
     static constexpr frock::Vec3 home{1.535f, -0.888f, 0};
     static const frock::Registered registration;
+
+  protected:
+    void pressing() override;
+    void releasing() override;
+    std::optional<tools::Home> returnTo() const override { return tools::Home{home}; }
 };

@@ -6,10 +6,9 @@
 // The generic drag tool: follows the finger, glides home to the origin.
 class Drag : public tools::DragTool {
   public:
-    void onPress() override;
-    void onDrag() override;
-    void onRelease() override;
-
     static constexpr frock::Vec3 home{0, 0, 0};
     static const frock::Registered registration;
+
+  protected:
+    std::optional<tools::Home> returnTo() const override { return tools::Home{home}; }
 };

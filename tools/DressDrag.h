@@ -6,10 +6,9 @@
 // The dress in the dressing room: follows the finger, glides back to its hanger.
 class DressDrag : public tools::DragTool {
   public:
-    void onPress() override;
-    void onDrag() override;
-    void onRelease() override;
-
     static constexpr frock::Vec3 home{-2.23f, -0.23f, 0};
     static const frock::Registered registration;
+
+  protected:
+    std::optional<tools::Home> returnTo() const override { return tools::Home{home}; }
 };

@@ -1,22 +1,11 @@
 #include "tools/FlowerDrag.h"
 
-#include "platform/engine/Context.h"
+FlowerDrag::Condition FlowerDrag::placing = nullptr;
 
 const frock::Registered FlowerDrag::registration =
     frock::registerBehaviour<FlowerDrag>("FlowerDrag");
 
-void FlowerDrag::onPress() {
-    grip_.take(*this);
-    ActionDownEvent.raise();
-}
-
-void FlowerDrag::onDrag() {
-    grip_.follow(*this);
-    ActionMoveEvent.raise();
-}
-
-void FlowerDrag::onRelease() {
-    tools::showCursor(*this);
-    tweens().localMove(object(), localHome, 0.5f).outliveOwner();
-    ActionUpEvent.raise();
+std::optional<tools::Home> FlowerDrag::returnTo() const {
+    if (placing && placing()) return std::nullopt;
+    return tools::Home{localHome, true};
 }

@@ -6,10 +6,11 @@
 // The mop: while held, the hint moves from the mop to the water.
 class MopDrag : public tools::DragTool {
   public:
-    void onPress() override;
-    void onDrag() override;
-    void onRelease() override;
-
     static constexpr frock::Vec3 home{-0.76f, 0.65f, 0};
     static const frock::Registered registration;
+
+  protected:
+    void pressing() override;
+    void releasing() override;
+    std::optional<tools::Home> returnTo() const override { return tools::Home{home}; }
 };

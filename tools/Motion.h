@@ -12,4 +12,16 @@ inline bool moving(frock::Vec3 now, frock::Vec3 before) {
     return frock::distance(now, before) > kStillDistance;
 }
 
+// The scissors' and the tape roll's test: moved since the previous drag
+// step? The first step after the tool is attached compares with the origin.
+struct MotionTest {
+    frock::Vec3 previousPosition;
+
+    bool step(frock::Vec3 now) {
+        const bool m = moving(now, previousPosition);
+        previousPosition = now;
+        return m;
+    }
+};
+
 }  // namespace tools

@@ -7,10 +7,9 @@
 // place by the sheet.
 class RubberDrag : public tools::DragTool {
   public:
-    void onPress() override;
-    void onDrag() override;
-    void onRelease() override;
-
     static constexpr frock::Vec3 home{2, -0.4f, 0};
     static const frock::Registered registration;
+
+  protected:
+    std::optional<tools::Home> returnTo() const override { return tools::Home{home}; }
 };

@@ -1,19 +1,14 @@
 #pragma once
 
 #include "platform/scene/Registry.h"
-#include "tools/DragTool.h"
+#include "tools/ScissorsTool.h"
 
-// Scissors that glide back to their place when let go, snipping (sound and
-// animation) only while the finger really moves them.
-class Scissor1Drag : public tools::DragTool {
+// Scissors that glide back to their place when let go.
+class Scissor1Drag : public tools::ScissorsTool {
   public:
-    void onPress() override;
-    void onDrag() override;
-    void onRelease() override;
-
     static constexpr frock::Vec3 home{1.97f, -2.86f, 0};
     static const frock::Registered registration;
 
-  private:
-    frock::Vec3 previousPosition;
+  protected:
+    std::optional<tools::Home> returnTo() const override { return tools::Home{home}; }
 };

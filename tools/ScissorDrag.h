@@ -1,18 +1,13 @@
 #pragma once
 
 #include "platform/scene/Registry.h"
-#include "tools/DragTool.h"
+#include "tools/ScissorsTool.h"
 
-// Scissors that stay where they are put down, snipping (sound and
-// animation) only while the finger really moves them.
-class ScissorDrag : public tools::DragTool {
+// Scissors that stay where they are put down.
+class ScissorDrag : public tools::ScissorsTool {
   public:
-    void onPress() override;
-    void onDrag() override;
-    void onRelease() override;
-
     static const frock::Registered registration;
 
-  private:
-    frock::Vec3 previousPosition;
+  protected:
+    std::optional<tools::Home> returnTo() const override { return std::nullopt; }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Registry.h"
 #include "tools/DragTool.h"
+#include "tools/Motion.h"
 
 // The tape measure: pulled to the left along the table edge it unrolls the
 // tape behind it, whirring while it moves. It stays where it is let go.
@@ -18,16 +19,20 @@ class TapeRollDrag : public tools::DragTool {
         f("maxX", maxX);
         f("ads", ads);
     }
-    void onPress() override;
-    void onDrag() override;
-    void onRelease() override;
 
     float fillWritten() const { return diff; }
     // The roll runs along the table edge whatever the finger's height.
     static constexpr float kRollY = -2.35f;
     static const frock::Registered registration;
 
+  protected:
+    void pressing() override { ads.setEnabled(true); }
+    void follow(frock::Vec3 gripped) override;
+    void moved() override { ads.setEnabled(motion_.step(object().position())); }
+    void releasing() override { ads.setEnabled(false); }
+    std::optional<tools::Home> returnTo() const override { return std::nullopt; }
+
   private:
     float diff = 0;
-    frock::Vec3 previousPosition;
+    tools::MotionTest motion_;
 };

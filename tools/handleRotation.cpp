@@ -1,11 +1,10 @@
 #include "tools/handleRotation.h"
 
 #include "platform/engine/Context.h"
-#include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Angles.h"
-#include "tools/Grip.h"
 
 int handleRotation::count = 0;
+handleRotation::Direction handleRotation::clockwise = nullptr;
 
 const frock::Registered handleRotation::registration =
     frock::registerBehaviour<handleRotation>("handleRotation")
@@ -32,9 +31,9 @@ float handleRotation::spriteAngle() const {
     return tools::angleOf(right.x, right.y);
 }
 
-void handleRotation::switchSounds(bool on) {
-    tools::switchSound(game(), a1.get(), on);
-    tools::switchSound(game(), a2.get(), on);
+void handleRotation::switchSounds(bool on) const {
+    frock::SoundRef(a1).setEnabled(on);
+    frock::SoundRef(a2).setEnabled(on);
 }
 
 void handleRotation::onPress() {
@@ -47,29 +46,33 @@ void handleRotation::onPress() {
 void handleRotation::onDrag() {
     preAng = ang;
     ang = fingerAngle() - baseAngle;
-    const Step step = decide(object().rotation(), ang, preAng, MachineRepairing::clockwise);
+    const Step step = decide(object().rotation(), ang, preAng, !clockwise || clockwise(), turned_);
     if (step.turns) {
         object().setRotation(ang);
         difAng = step.difAng;
     }
+    turned_ = step.turned;
     if (step.sounds) switchSounds(*step.sounds);
     if (step.complete) count = 1;
     ActionMoveEvent.raise();
 }
 
-handleRotation::Step handleRotation::decide(float z, float ang, float preAng, bool clockwise) {
+handleRotation::Step handleRotation::decide(float z, float ang, float preAng, bool clockwise,
+                                            float turned) {
     Step s;
+    s.turned = turned;
     // Clockwise is decreasing angle; the other way mirrors every sign.
     const float sign = clockwise ? -1.0f : 1.0f;
     const float d = tools::shortestDifference(z, ang);
     if (!(d * sign > 0)) return s;  // the finger is on the forbidden side
     s.turns = true;
     s.difAng = tools::shortestDifference(ang, preAng);
-    const float turned = s.difAng * -sign;  // positive: a step the allowed way
-    s.sounds = turned > 0 && turned < 10;
+    const float fingerStep = s.difAng * -sign;  // positive: the finger went the allowed way
+    s.sounds = fingerStep > 0 && fingerStep < 10;
+    if (fingerStep > 0) s.turned += d * sign;
     // On the unreduced angle: a full turn from 0 first lands here.
     const float along = ang * -sign;
-    if (along > 0 && along < 20) {
+    if (along > 0 && along < 20 && s.turned > kRealTurn) {
         s.complete = true;
         s.sounds = false;
     }
@@ -77,7 +80,7 @@ handleRotation::Step handleRotation::decide(float z, float ang, float preAng, bo
 }
 
 void handleRotation::onRelease() {
-    tools::showCursor(*this);
+    game().input().setCursorVisible(true);
     switchSounds(false);
     ActionUpEvent.raise();
 }

@@ -7,7 +7,7 @@
 #include "tools/Notification.h"
 
 // Turns a sprite about its own pivot with the finger, like a wrench on a
-// nut: one way only (the machine repair says which), and a nearly full turn
+// nut: one way only (the scene using it says which), and a nearly full turn
 // is reported once through `count`. The ratchet and nut sounds run only
 // while it is turned in small steps.
 class handleRotation : public frock::Behaviour {
@@ -20,23 +20,36 @@ class handleRotation : public frock::Behaviour {
     // 1 once a turn is complete; whoever acts on it puts it back to 0.
     static int count;
 
+    // Which way the handle may turn, asked at every drag step: true for
+    // clockwise. The scene that turns handles installs it; with none
+    // installed they turn clockwise.
+    using Direction = bool (*)();
+    static Direction clockwise;
+
     void start() override;
     void onPress() override;
     void onDrag() override;
     void onRelease() override;
     void resetcount() { count = 0; }
 
+    // A sprite that jumps to the finger (the finger having gone more than
+    // half round the wrong way) has not been turned: a turn completes only
+    // after the finger has turned the sprite the allowed way through more
+    // than this, under this handle.
+    static constexpr float kRealTurn = 180;
+
     // What one drag step does, given the sprite's angle z, the finger's `ang`
-    // and the previous step's: whether the sprite turns to `ang`, what
-    // becomes of the sounds (nothing when it does not turn), whether the
-    // turn is complete.
+    // and the previous step's, and how far the finger has turned the sprite
+    // so far: whether the sprite turns to `ang`, what becomes of the sounds
+    // (nothing when it does not turn), whether the turn is complete.
     struct Step {
         bool turns = false;
         std::optional<bool> sounds;
         bool complete = false;
         float difAng = 0;
+        float turned = 0;  // the new total turned by the finger
     };
-    static Step decide(float z, float ang, float preAng, bool clockwise);
+    static Step decide(float z, float ang, float preAng, bool clockwise, float turned);
 
     float angle() const { return ang; }
     float previousAngle() const { return preAng; }
@@ -46,10 +59,11 @@ class handleRotation : public frock::Behaviour {
   private:
     float fingerAngle() const;
     float spriteAngle() const;
-    void switchSounds(bool on);
+    void switchSounds(bool on) const;
 
     float baseAngle = 0;
     float ang = 0;
     float preAng = 0;
     float difAng = 0;
+    float turned_ = 0;
 };

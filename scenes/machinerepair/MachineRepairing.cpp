@@ -2,9 +2,9 @@
 
 #include "core/LoadingScene.h"
 #include "platform/engine/Context.h"
+#include "scenes/machinerepair/Colliders.h"
 #include "scenes/machinerepair/WrenchCollided.h"
 #include "tools/Drag.h"
-#include "tools/Steps.h"
 #include "tools/handleRotation.h"
 
 using frock::Object;
@@ -56,6 +56,7 @@ void MachineRepairing::bind(frock::Fields& f) {
     f("next", next);
     f("wrench", wrench);
     f("smolder", smolder);
+    f("brokenGear", brokenGear);
     f("auds", auds);
     f("adsou", adsou);
     f("end", end);
@@ -65,18 +66,17 @@ void MachineRepairing::bind(frock::Fields& f) {
 }
 
 void MachineRepairing::start() {
-    frock::Context& e = game();
-    e.camera().aspect = 1.5f;
+    game().camera().aspect = 1.5f;
     nr = 0;
     sw = 0;
     a = 0;
     fix = 0;
     wdrag = false;
     clockwise = true;
+    handleRotation::clockwise = [] { return clockwise; };
     for (std::size_t k = 0; k < std::size(kPointed); ++k)
-        if (Object* ind = tools::objectAt(indicator, kPointed[k]))
-            tweens().move(*ind, kPointAt[k], kPointing).loops(-1);
-    for (const auto& r : rotationArrow) tools::setAlpha(r.get(), 0);
+        tweens().move(frock::at(indicator, kPointed[k]), kPointAt[k], kPointing).loops(-1);
+    for (const auto& r : rotationArrow) r.setAlpha(0);
     nutColliders.clear();
     for (const auto& n : coverNuts) {
         frock::Collider c;
@@ -92,23 +92,22 @@ void MachineRepairing::start() {
 }
 
 void MachineRepairing::UseWrench() {
-    for (int i = 0; i < 4; ++i) tools::setAlpha(tools::objectAt(indicator, i), 255);
-    Object* w = tool1.get();
-    if (w) w->setPosition(kOrigin);
-    if (wdrag && w) {
+    for (int i = 0; i < 4; ++i) frock::at(indicator, i).setAlpha(255);
+    tool1.setPosition(kOrigin);
+    if (wdrag) {
         // One Drag at a time: a second one would keep the wrench following
         // the finger after a nut has taken the first away.
-        if (!w->get<Drag>()) w->attach<Drag>();
-        w->detach<handleRotation>();
+        if (!tool1.has<Drag>()) tool1.attach<Drag>();
+        tool1.detach<handleRotation>();
     }
-    tools::setAlpha(w, 255);
-    tools::setAlpha(tool2.get(), 0);
+    tool1.setAlpha(255);
+    tool2.setAlpha(0);
 }
 
 void MachineRepairing::UseSmoldering() {
-    if (Object* iron = tool2.get()) iron->setPosition(kOrigin);
-    tools::setAlpha(tool1.get(), 0);
-    tools::setAlpha(tool2.get(), 255);
+    tool2.setPosition(kOrigin);
+    tool1.setAlpha(0);
+    tool2.setAlpha(255);
 }
 
 void MachineRepairing::update() {
@@ -117,43 +116,36 @@ void MachineRepairing::update() {
 }
 
 void MachineRepairing::nutDone() {
-    frock::Context& e = game();
     const int n = WrenchCollided::nutno;
-    Object* w = tool1.get();
-    Object* nut = tools::objectAt(coverNuts, n);
+    const frock::ObjectRef nut = frock::at(coverNuts, n);
     handleRotation::count = 0;
-    if (w && !w->get<Drag>()) w->attach<Drag>();
-    if (const frock::EffectRef* fx = tools::at(psy, n)) tools::playEffect(e, *fx);
-    tools::removeCollider(nut, frock::ShapeKind::Box);
-    if (w) {
-        w->detach<handleRotation>();
-        w->setRotation(0);
-    }
-    if (clockwise) tools::setAlpha(nut, 0);
-    tools::setAlpha(tools::objectAt(rotationArrow, n), 0);
+    if (!tool1.has<Drag>()) tool1.attach<Drag>();
+    frock::at(psy, n).play();
+    removeCollider(nut, frock::ShapeKind::Box);
+    tool1.detach<handleRotation>();
+    tool1.setRotation(0);
+    if (clockwise) nut.setAlpha(0);
+    frock::at(rotationArrow, n).setAlpha(0);
     if (clockwise) {
         if (++nr == 4) lidOff();
     } else if (++a == 4) {
-        tools::setAlpha(w, 0);
-        if (w) w->detach<Drag>();
-        tools::setInteractable(wrench, false);
-        tools::playEffect(e, p);
-        tools::play(e, end);
-        tools::play(e, end1);
-        tools::setInteractable(next, true);
+        tool1.setAlpha(0);
+        tool1.detach<Drag>();
+        wrench.setInteractable(false);
+        p.play();
+        end.play();
+        end1.play();
+        next.setInteractable(true);
     }
 }
 
 void MachineRepairing::lidOff() {
-    frock::Context& e = game();
-    tools::play(e, adsou);
-    if (Object* w = tool1.get()) w->setActive(false);
-    tools::setInteractable(wrench, false);
-    Object* l = lid.get();
-    if (!l) return;
-    tweens().move(*l, kLidAway, 1).onComplete([this] {
-        tools::setAlpha(tools::objectAt(indicator, 4), 255);
-        tools::setInteractable(smolder, true);
+    adsou.play();
+    tool1.hide();
+    wrench.setInteractable(false);
+    tweens().move(lid, kLidAway, 1).onComplete([this] {
+        frock::at(indicator, 4).setAlpha(255);
+        smolder.setInteractable(true);
         clockwise = false;
     });
 }
@@ -161,58 +153,55 @@ void MachineRepairing::lidOff() {
 void MachineRepairing::ChangeWheel() {
     if (gearChanging) return;
     gearChanging = true;
-    if (Object* ind = tools::objectAt(indicator, 5)) ind->remove();
-    Object* old = crackedGear.get();
-    if (!old) return;
-    tweens().move(*old, kCrackedGearAway, 1).onComplete([this] {
-        tools::setAlpha(gear.get(), 255);
-        tools::setAlpha(tools::objectAt(indicator, 6), 255);
-        startRoutine("Timer");
+    frock::at(indicator, 5).remove();
+    // The button lay over the cracked gear; it goes with it, so that it
+    // never stands in the way of the wrench on the nut beside it.
+    brokenGear.hide();
+    tweens().move(crackedGear, kCrackedGearAway, 1).onComplete([this] {
+        gear.setAlpha(255);
+        frock::at(indicator, 6).setAlpha(255);
+        startRoutine(&MachineRepairing::Timer);
     });
 }
 
 frock::Routine MachineRepairing::Timer() {
     co_await frock::wait(0.5);
-    if (Object* ind = tools::objectAt(indicator, 6))
-        tweens().move(*ind, kNewGearHint, 1.5f).loops(-1);
+    tweens().move(frock::at(indicator, 6), kNewGearHint, 1.5f).loops(-1);
 }
 
 void MachineRepairing::StartMachine() {
-    frock::Context& e = game();
     if (sw == 0) {
-        for (const auto& l : light) tools::setAlpha(l.get(), 0);
+        for (const auto& l : light) l.setAlpha(0);
         sw = 1;
         return;
     }
-    for (const auto& l : light) tools::setAlpha(l.get(), 255);
+    for (const auto& l : light) l.setAlpha(255);
     sw = 0;
     if (fix != 2 || machineStarted) return;
     machineStarted = true;
-    tools::play(e, auds);
+    auds.play();
     wdrag = false;
-    if (Object* ind = tools::objectAt(indicator, 7)) ind->remove();
-    if (Object* g = gear.get()) tweens().rotateBy(*g, 360, 1).loops(-1);
-    tools::play(e, adsou);
-    if (Object* l = lid.get()) tweens().move(*l, kLidOn, 2).onComplete([this] { lidBack(); });
+    frock::at(indicator, 7).remove();
+    tweens().rotateBy(gear, 360, 1).loops(-1);
+    adsou.play();
+    tweens().move(lid, kLidOn, 2).onComplete([this] { lidBack(); });
 }
 
 void MachineRepairing::lidBack() {
     for (int i = 0; i < 4; ++i) {
-        Object* ind = tools::objectAt(indicator, i);
-        if (ind) ind->setActive(true);
-        tools::setAlpha(ind, 255);
+        const frock::ObjectRef ind = frock::at(indicator, i);
+        ind.show();
+        ind.setAlpha(255);
         // Mirrored, the arrow shows the way back on.
-        if (Object* arrow = tools::objectAt(rotationArrow, i)) arrow->turnAboutVertical();
+        if (Object* arrow = frock::at(rotationArrow, i).get()) arrow->turnAboutVertical();
     }
-    if (Object* w = tool1.get()) {
-        w->setActive(true);
-        w->setPosition(kOrigin);
-    }
-    tools::setInteractable(wrench, true);
+    tool1.show();
+    tool1.setPosition(kOrigin);
+    wrench.setInteractable(true);
     for (std::size_t i = 0; i < coverNuts.size(); ++i) {
         Object* nut = coverNuts[i].get();
         if (!nut) continue;
-        tools::setAlpha(nut, 255);
+        coverNuts[i].setAlpha(255);
         nut->addCollider(nutColliders[i]);
     }
 }

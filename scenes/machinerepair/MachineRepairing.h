@@ -24,6 +24,7 @@ class MachineRepairing : public frock::Behaviour {
     std::vector<frock::ObjectRef> rotationArrow;  // one per nut
     frock::ObjectRef lid, gear, crackedGear, tool1, tool2;
     frock::ButtonRef next, wrench, smolder;
+    frock::ButtonRef brokenGear;  // the gear-change button (SmolderingCollided's)
     frock::SoundRef auds, adsou, end, end1;
     std::vector<frock::EffectRef> psy;  // one per nut
     frock::EffectRef p;
@@ -36,7 +37,7 @@ class MachineRepairing : public frock::Behaviour {
     void UseSmoldering();
     void ChangeWheel();
     void StartMachine();
-    void OpenNextScene() { startRoutine("NextLevelOpen"); }
+    void OpenNextScene() { startRoutine(&MachineRepairing::NextLevelOpen); }
 
     int nutsOff() const { return nr; }
     int nutsBack() const { return a; }

@@ -22,8 +22,9 @@ std::string miniGamePlay() {
     for (int n = 1; n <= 4; ++n) s += turnNut(n, true);
     s += "wait 1.2\n";  // the lid slides away
     s += "tap #MachineRepairing.UseSmoldering\nwait 0.3\n";
-    // The iron's tip is 0.8 left of its middle; the crack lies at (-2, -1.95).
-    s += "press SolderingIron\ndrag -1.2 -1.95 0.6\nrelease\nwait 1.8\n";
+    // The iron's tip is 0.8 left of its middle; the crack lies at (-1.75, -1.95).
+    s += "press SolderingIron\ndrag -0.95 -1.95 0.6\nrelease\nwait 1.8\n";
+    // The gear-change button lies over the cracked gear.
     s += "tap #MachineRepairing.ChangeWheel\nwait 1.8\n";
     s += "press NewGear\ndrag BoxCollider 0.6\nrelease\nwait 0.5\n";
     // The first press puts the lamps out, the second lights them and starts.

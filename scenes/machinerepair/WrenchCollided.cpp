@@ -1,9 +1,7 @@
 #include "scenes/machinerepair/WrenchCollided.h"
 
-#include "platform/engine/Context.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Drag.h"
-#include "tools/Steps.h"
 #include "tools/handleRotation.h"
 
 int WrenchCollided::nutno = 0;
@@ -21,24 +19,24 @@ int WrenchCollided::nutNumber(const std::string& name) {
 
 void WrenchCollided::onContactBegin(const frock::Contact& c) {
     const int n = nutNumber(c.name);
-    if (n < 0) return;
-    frock::Object* w = wObject.get();
     // Only a wrench in the hand goes onto a nut; one already sitting on a
     // nut is not pulled onto another.
-    if (!w || !w->get<Drag>()) return;
-    w->detach<Drag>();
-    if (frock::Object* hint = tools::objectAt(ind, n)) hint->setActive(false);
-    tools::setAlpha(tools::objectAt(rot, n), 255);
+    if (n < 0 || !wObject.has<Drag>()) return;
+    wObject.detach<Drag>();
+    frock::at(ind, n).hide();
+    frock::at(rot, n).setAlpha(255);
     MachineRepairing::wdrag = true;
-    if (frock::Object* nut = c.other.get()) w->setPosition(nut->position());
-    startRoutine("wRotation");
+    // A wrench let go elsewhere may be gliding home across this nut: the
+    // nut keeps it.
+    tweens().stop(wObject, frock::TweenKind::Move);
+    wObject.setPosition(c.other.position());
+    startRoutine(&WrenchCollided::wRotation);
     nutno = n;
 }
 
 frock::Routine WrenchCollided::wRotation() {
     co_await frock::wait(0.5);
-    frock::Object* w = wObject.get();
     // The wrench button may have taken the wrench off the nut meanwhile: a
     // handle then would turn a wrench that is not on any nut.
-    if (w && !w->get<Drag>() && !w->get<handleRotation>()) w->attach<handleRotation>();
+    if (!wObject.has<Drag>() && !wObject.has<handleRotation>()) wObject.attach<handleRotation>();
 }
