@@ -31,26 +31,24 @@ void LoadingScene::goToNextScene() {
 void LoadingScene::start() {
     frock::Context& e = game();
     e.camera().aspect = 1.5f;
-    if (auto* bar = LoadingBar.get()) bar->setFill(0);
+    LoadingBar.setFill(0);
     barFilled_ = false;
     LoadingTime = 0.6f;
     if (GameManager::mobAdsInitialized && GameManager::isBannerHide) {
         e.ads().showBanner();
         GameManager::isBannerHide = false;
     }
-    if (auto* n = numText.get()) n->setActive(!GameManager::showAds);
-    if (auto* a = adsText.get()) a->setActive(GameManager::showAds);
+    numText.setActive(!GameManager::showAds);
+    adsText.setActive(GameManager::showAds);
     interstitialLoaded = false;
 }
 
 void LoadingScene::update() {
     frock::Context& e = game();
-    frock::Image* bar = LoadingBar.get();
-    const float f = bar ? bar->fill() : 1.0f;
+    const float f = fill();
     if (f < 1.0f) {
-        if (bar) bar->setFill(f + LoadingTime * e.time().deltaTime());
-        const float now = bar ? bar->fill() : 1.0f;
-        if (now * 100.0f >= 20.0f && !interstitialLoaded &&
+        LoadingBar.setFill(f + LoadingTime * e.time().deltaTime());
+        if (fill() * 100.0f >= 20.0f && !interstitialLoaded &&
             (SceneNumber == 2 || SceneNumber == 4 || SceneNumber == 6)) {
             e.log("Loading at 20%: an interstitial is due when this loading screen ends");
             interstitialLoaded = true;
@@ -68,12 +66,17 @@ void LoadingScene::update() {
         if (auto* fader = ScreenFader::instance.get()) fader->sceneLoaded(1);
         goToNextScene();
     }
-    if (auto* label = percentageText.get()) {
-        const float shown = bar ? bar->fill() : 1.0f;
+    if (frock::Text* label = percentageText.get()) {
         // Whole percent, halves rounded away from zero; the short text stays
         // in the string's own buffer, so no frame allocates for it.
         char buf[32];
-        std::snprintf(buf, sizeof buf, "Loading: %ld%%", std::lround(shown * 100.0f));
+        std::snprintf(buf, sizeof buf, "Loading: %ld%%", std::lround(fill() * 100.0f));
         label->text.assign(buf);
     }
+}
+
+float LoadingScene::fill() const {
+    // With no bar there is nothing to wait for: the screen leaves at once.
+    const frock::Image* bar = LoadingBar.get();
+    return bar ? bar->fill() : 1.0f;
 }

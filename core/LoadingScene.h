@@ -36,6 +36,8 @@ class LoadingScene : public frock::Behaviour {
 
   private:
     static int SceneNumber;
+    float fill() const;
+
     float LoadingTime = 0;
     bool barFilled_ = false;
     bool interstitialLoaded = false;

@@ -8,7 +8,7 @@ const frock::Registered TitleScreen::registration =
 
 void TitleScreen::start() {
     game().camera().aspect = 1.5f;
-    startRoutine("NextScene");
+    startRoutine(&TitleScreen::NextScene);
 }
 
 frock::Routine TitleScreen::NextScene() {

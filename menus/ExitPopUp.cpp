@@ -1,6 +1,5 @@
 #include "menus/ExitPopUp.h"
 
-#include "platform/audio/Audio.h"
 #include "platform/engine/Context.h"
 
 bool ExitPopUp::exitboxcheck = false;
@@ -13,8 +12,8 @@ const frock::Registered ExitPopUp::registration =
 
 void ExitPopUp::start() {
     exitboxcheck = true;
-    if (frock::Object* o = ExitPopBg.get()) o->setActive(false);
-    if (frock::Object* o = blackTexture.get()) o->setActive(false);
+    ExitPopBg.hide();
+    blackTexture.hide();
 }
 
 void ExitPopUp::update() {
@@ -25,18 +24,16 @@ void ExitPopUp::update() {
 }
 
 void ExitPopUp::setDialogOpen(bool open) {
-    if (frock::Button* b = startButton.get()) b->interactable = !open;
-    if (frock::Button* b = rate.get()) b->interactable = !open;
-    if (frock::Object* o = ExitPopBg.get()) o->setActive(open);
-    if (frock::Object* o = blackTexture.get()) o->setActive(open);
-    if (frock::Button* b = ppbutton.get()) b->interactable = !open;
-    for (const frock::ObjectRef& r : arrayOfButtonsToHide)
-        if (frock::Object* o = r.get()) o->setActive(!open);
+    startButton.setInteractable(!open);
+    rate.setInteractable(!open);
+    ExitPopBg.setActive(open);
+    blackTexture.setActive(open);
+    ppbutton.setInteractable(!open);
+    for (const frock::ObjectRef& r : arrayOfButtonsToHide) r.setActive(!open);
 }
 
 void ExitPopUp::click() {
-    if (frock::Object* source = buttonAudioSource.object(); source && source->sound)
-        game().audio().playOneShot(*source, buttonClickSound);
+    buttonAudioSource.playOneShot(buttonClickSound);
 }
 
 void ExitPopUp::YesButton() {

@@ -19,19 +19,15 @@ void PlayButton::start() {
     frock::Context& e = game();
     // The music of an earlier visit gives way to this visit's, so exactly one
     // plays on through the scenes that follow.
-    if (frock::Object* old = bgMusic.get(); old && old != bgMusicInstance.get()) old->remove();
+    if (bgMusic != bgMusicInstance) bgMusic.remove();
     bgMusic = bgMusicInstance;
     if (frock::Object* music = bgMusic.get()) music->keepAcrossScenes();
     e.camera().aspect = 1.5f;
     // The buttons roll in from either side, turning opposite ways.
-    if (frock::Object* play = sb.object()) {
-        tweens().rotateBy(*play, -360, 1).loops(3);
-        tweens().move(*play, {-0.3f, -1.95f, 0}, 1.5f);
-    }
-    if (frock::Object* rate = ru.object()) {
-        tweens().rotateBy(*rate, 360, 1).loops(3);
-        tweens().move(*rate, {0.37f, -2.49f, 0}, 1.5f);
-    }
+    tweens().rotateBy(sb.ref(), -360, 1).loops(3);
+    tweens().move(sb.ref(), {-0.3f, -1.95f, 0}, 1.5f);
+    tweens().rotateBy(ru.ref(), 360, 1).loops(3);
+    tweens().move(ru.ref(), {0.37f, -2.49f, 0}, 1.5f);
 }
 
 void PlayButton::RateUsButtonClicked() {
@@ -39,12 +35,12 @@ void PlayButton::RateUsButtonClicked() {
 }
 
 void PlayButton::setPageOpen(bool open) {
-    if (frock::Object* page = pp.get()) page->setActive(open);
-    if (frock::Button* b = sb.get()) b->interactable = !open;
-    if (frock::Button* b = ru.get()) b->interactable = !open;
+    pp.setActive(open);
+    sb.setInteractable(!open);
+    ru.setInteractable(!open);
     // The back key must not open the exit dialog over the page.
     ExitPopUp::exitboxcheck = !open;
-    if (frock::Button* b = ppb.get()) b->interactable = !open;
+    ppb.setInteractable(!open);
 }
 
 void PlayButton::PrivacyPolicyButton() {

@@ -29,7 +29,7 @@ class PlayButton : public frock::Behaviour {
     }
     void start() override;
 
-    void PlayButtonClicked() { startRoutine("PlaySound"); }
+    void PlayButtonClicked() { startRoutine(&PlayButton::PlaySound); }
     void RateUsButtonClicked();
     void PrivacyPolicyButton();
     void PrivacyPolicy();

@@ -25,34 +25,30 @@ void SelectAnimal::start() {
     }
     // Leaving the selection makes an interstitial due.
     GameManager::showAds = true;
-    if (frock::Object* sign = s.get()) tweens().move(*sign, {0, 1.35f, 0}, 0.8f);
+    tweens().move(s, {0, 1.35f, 0}, 0.8f);
 }
 
 void SelectAnimal::update() {
-    // One blink at a time: overlapping blinks would flash the closed eyes on
-    // and off from frame to frame.
-    if (!blinking_) startRoutine("blink");
-}
-
-void SelectAnimal::setBlinkShown(int index, bool shown) {
-    if (index < 0 || static_cast<std::size_t>(index) >= eyeblink.size()) return;
-    if (frock::Object* o = eyeblink[static_cast<std::size_t>(index)].get()) o->setActive(shown);
+    // One blink at a time, each followed by a while with every eye open: a
+    // blink begun every frame keeps some animal's eyes shut nearly all the
+    // time, which reads as sleeping, not blinking.
+    if (!blinking_) startRoutine(&SelectAnimal::blink);
 }
 
 frock::Routine SelectAnimal::blink() {
     blinking_ = true;
     rand = game().randomRange(0, 3);
-    // The picture this blink showed is the one it hides.
-    const int shown = rand;
-    setBlinkShown(shown, true);
+    frock::at(eyeblink, rand).show();
     co_await frock::wait(0.5);
-    setBlinkShown(shown, false);
+    frock::at(eyeblink, rand).hide();
+    // Open eyes for 1.5 to 3 s, so the blinks do not keep time together.
+    co_await frock::wait(game().randomRange(15, 31) / 10.0);
     blinking_ = false;
 }
 
 void SelectAnimal::AnimalSelect(int choice) {
     number = choice;
-    startRoutine("PlaySound");
+    startRoutine(&SelectAnimal::PlaySound);
 }
 
 frock::Routine SelectAnimal::PlaySound() {

@@ -22,9 +22,7 @@ class SelectAnimal : public frock::Behaviour {
     void update() override;
 
     void AnimalSelect(int choice);
-    void ReturnToMainMenu() { startRoutine("GoBack"); }
-
-    bool blinking() const { return blinking_; }
+    void ReturnToMainMenu() { startRoutine(&SelectAnimal::GoBack); }
 
     static const frock::Registered registration;
 
@@ -32,7 +30,6 @@ class SelectAnimal : public frock::Behaviour {
     frock::Routine blink();
     frock::Routine PlaySound();
     frock::Routine GoBack();
-    void setBlinkShown(int index, bool shown);
 
     int rand = 0;  // the blink index drawn most recently
     bool blinking_ = false;

@@ -1,8 +1,5 @@
 #include "menus/SoundManager.h"
 
-#include "platform/audio/Audio.h"
-#include "platform/engine/Context.h"
-
 frock::BehaviourRef<SoundManager> SoundManager::instance;
 
 const frock::Registered SoundManager::registration =
@@ -13,23 +10,17 @@ const frock::Registered SoundManager::registration =
         .stat("instance", &SoundManager::instance);
 
 void SoundManager::PlayEffect(const std::string& clip) {
-    frock::Object* source = effectSource.object();
-    if (!source || !source->sound || clip.empty()) return;
-    game().audio().playOneShot(*source, clip);
+    if (!clip.empty()) effectSource.playOneShot(clip);
 }
 
 void SoundManager::PlayLoop(const std::string& clip) {
-    frock::Object* source = loopSource.object();
-    if (!source || !source->sound) return;
-    source->sound->clip = clip;
-    game().audio().play(*source);
+    if (frock::SoundSource* source = loopSource.get()) source->clip = clip;
+    loopSource.play();
 }
 
 void SoundManager::StopLoop() {
-    frock::Object* source = loopSource.object();
-    if (!source || !source->sound) return;
-    game().audio().stop(*source);
-    source->sound->clip.clear();
+    loopSource.stop();
+    if (frock::SoundSource* source = loopSource.get()) source->clip.clear();
 }
 
 const std::string* SoundManager::heldClip(int index) const {

@@ -115,6 +115,18 @@ class TestGame {
         press(name);
         release();
     }
+    // Taps each object in turn within one frame: fingers quicker than the
+    // screen, as when a child hits two buttons at once.
+    void tapTogether(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            frock::Object* o = find(name);
+            ASSERT_NE(o, nullptr) << name << " is not on screen";
+            const frock::Vec2 p = engine_->screenPointOf(*o);
+            engine_->input().push(frock::Input::Kind::Press, p);
+            engine_->input().push(frock::Input::Kind::Release, p);
+        }
+        frames(1);
+    }
     // Lets glides and other half-second motions finish.
     void settle(double s = 0.6) { seconds(s); }
 

@@ -141,6 +141,60 @@ TEST(Flow, TwentyPercentLineOnlyForTwoFourSixAndOncePerVisit) {
     }
 }
 
+TEST(Flow, TheInterstitialIsAnnouncedWhenTheBarReachesTwentyPercentAndRequestedOnlyAtItsEnd) {
+    for (int n : {2, 4, 6}) {
+        TestGame g;
+        GameManager::showAds = true;
+        enterLoading(g, n);
+        const float step = 0.6f / 60;
+        Object* bar = g.find("Bar");
+        ASSERT_NE(bar, nullptr);
+        float before = 0;
+        while (countLog(g.trace(), "interstitial") == 0 && bar->image->fill() < 1.0f) {
+            before = bar->image->fill();
+            g.frames(1);
+        }
+        const float at = bar->image->fill();
+        EXPECT_GE(at * 100.0f, 20.0f) << n;
+        EXPECT_LT(before * 100.0f, 20.0f) << "the first frame at 20 %, scene number " << n;
+        EXPECT_NEAR(at, 0.2f, step) << n;
+        EXPECT_TRUE(traceEvents(g.trace(), "ads").empty()) << "nothing is requested at 20 %, " << n;
+        g.frames(100);
+        const auto ads = traceEvents(g.trace(), "ads");
+        ASSERT_EQ(ads.size(), 1u) << n;
+        EXPECT_EQ(ads[0]["op"], "show_interstitial") << "when the bar is full, " << n;
+    }
+}
+
+TEST(Flow, TheLoadingScreenIsCoveredAsItLeaves) {
+    TestGame g;
+    enterLoading(g, 11);  // opens nothing, so the covering can be watched
+    Object* bar = g.find("Bar");
+    ASSERT_NE(bar, nullptr);
+    // The overlay drawn over the whole screen this frame, and its opacity.
+    auto overlay = [&g]() {
+        const auto& cmds = g.engine().gui().commands();
+        EXPECT_EQ(cmds.size(), 1u);
+        if (cmds.empty()) return -1;
+        EXPECT_EQ(cmds[0].x, 0);
+        EXPECT_EQ(cmds[0].y, 0);
+        EXPECT_EQ(cmds[0].w, static_cast<float>(g.engine().gui().screenWidth()));
+        EXPECT_EQ(cmds[0].h, static_cast<float>(g.engine().gui().screenHeight()));
+        return cmds[0].tint.a;
+    };
+    for (int guard = 0; bar->image->fill() < 1.0f && guard < 400; ++guard) g.frames(1);
+    EXPECT_EQ(overlay(), 0) << "the screen has faded in while the bar filled";
+    g.frames(1);  // the leaving steps
+    int last = overlay();
+    for (int f = 0; f < 90; ++f) {
+        g.frames(1);
+        const int now = overlay();
+        EXPECT_GE(now, last) << "frame " << f;
+        last = now;
+    }
+    EXPECT_EQ(last, 255) << "fully covered 1.25 s after the bar filled";
+}
+
 TEST(Flow, LastOfTwoQuickLoadScenesDecides) {
     TestGame g;
     LoadingScene::LoadScene(11);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "AdTestSupport.h"
-#include "core/LoadingScene.h"
 #include "menus/ExitPopUp.h"
 #include "menus/PlayButton.h"
 #include "menus/SoundManager.h"
@@ -51,11 +50,12 @@ TEST_F(Menu, ExactlyOneMusicPlaysOnAndEachMenuStartReplacesIt) {
     EXPECT_TRUE(first->persistent());
     EXPECT_EQ(musicObjects(g), 1) << "the first start removes nothing";
     const std::uint64_t firstSerial = first->serial();
-    LoadingScene::LoadScene(1);
+    seconds(1.6);
+    g.tap("PlayBtn");
     seconds(4);
     ASSERT_EQ(g.engine().activeSceneName(), "2.LevelSelectionScene");
     EXPECT_EQ(musicObjects(g), 1) << "the menu's music plays on in the next scene";
-    LoadingScene::LoadScene(0);
+    g.tap("BackBtn");
     seconds(4);
     ASSERT_EQ(g.engine().activeSceneName(), "1.MainScene");
     EXPECT_EQ(musicObjects(g), 1);
@@ -85,33 +85,71 @@ TEST_F(Menu, ButtonsRollInTurningOppositeWaysAndStopTurningAfterThreeSeconds) {
     }
 }
 
-TEST_F(Menu, PlayAsksForTheSelectionOneSecondAfterEachPress) {
-    seconds(1.6);
-    tapObject(g, "PlayBtn");
-    const double pressed = g.engine().time().unscaledTime();
-    // A second press while the first waits: headless, the loading screen
-    // swaps in a frame after it is asked for, so only a press that close
-    // behind still gets its turn.
-    g.frames(1);
-    menu().PlayButtonClicked();
-    seconds(1.1);
-    auto loads = traceEvents(g.trace(), "load_scene");
-    ASSERT_EQ(loads.size(), 2u) << "each press starts its own wait";
-    for (const json& l : loads) EXPECT_EQ(l["number"], 1);
-    EXPECT_NEAR(loads[0]["t"].get<double>() - pressed, 1.0, 0.05);
-    seconds(3);
-    EXPECT_EQ(g.engine().activeSceneName(), "2.LevelSelectionScene");
+TEST(MenuPlay, EveryTapOnPlayAsksForTheSelectionOneSecondLater) {
+    // Headless, the loading screen swaps in the frame after it is asked for
+    // and ends the waits still running: only taps in the same frame as the
+    // first each get their own request.
+    struct Case {
+        const char* what;
+        double after;  // seconds from the start to the first tap
+        int taps;
+        int perFrame;
+        std::size_t loads;
+    } cases[] = {
+        {"one tap once the buttons stand", 1.6, 1, 1, 1},
+        {"a tap while the buttons roll in", 0.4, 1, 1, 1},
+        {"mashing while they roll in", 0.4, 8, 1, 1},
+        {"two fingers at once", 1.6, 1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        TestGame g;
+        g.engine().store().setInt("Consent", 1);
+        g.engine().store().setInt("ConsentSet", 0);
+        g.open("1.MainScene");
+        g.seconds(c.after);
+        const double tapped = g.engine().time().unscaledTime();
+        for (int i = 0; i < c.taps; ++i) {
+            g.tapTogether(
+                std::vector<std::string>(static_cast<std::size_t>(c.perFrame), "PlayBtn"));
+            g.frames(2);
+        }
+        g.seconds(1.1);
+        const auto loads = traceEvents(g.trace(), "load_scene");
+        ASSERT_EQ(loads.size(), c.loads) << c.what;
+        for (const json& l : loads) EXPECT_EQ(l["number"], 1) << c.what;
+        EXPECT_NEAR(loads[0]["t"].get<double>() - tapped, 1.0, 0.05) << c.what;
+        g.seconds(3);
+        EXPECT_EQ(g.engine().activeSceneName(), "2.LevelSelectionScene") << c.what;
+        EXPECT_EQ(musicObjects(g), 1) << c.what;
+    }
 }
 
 TEST_F(Menu, TheRateButtonOpensTheStorePageEvenWithNoAppId) {
     seconds(1.6);
-    tapObject(g, "RateBtn");
+    g.tap("RateBtn");
     menu().rateUsLink.clear();
-    menu().RateUsButtonClicked();
+    g.tap("RateBtn");
     auto urls = traceEvents(g.trace(), "open_url");
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[0]["url"], "market://details?id=com.frockshop.game");
     EXPECT_EQ(urls[1]["url"], "market://details?id=");
+}
+
+TEST_F(Menu, BackDuringTheRollInHoldsTheButtonsUntilNoAndTheyStillArrive) {
+    seconds(0.5);
+    back();
+    ASSERT_TRUE(shown(g, "ExitPopBg"));
+    g.tap("PlayBtn");  // under the dialog's backdrop
+    seconds(1.2);
+    EXPECT_TRUE(traceEvents(g.trace(), "load_scene").empty());
+    g.tap("ExitNoBtn");
+    seconds(1.5);
+    EXPECT_NEAR(obj("PlayBtn").position().x, -0.3f, 1e-4);
+    EXPECT_NEAR(obj("PlayBtn").position().y, -1.95f, 1e-4);
+    for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_TRUE(interactable(b)) << b;
+    g.tap("PlayBtn");
+    seconds(1.1);
+    EXPECT_EQ(traceEvents(g.trace(), "load_scene").size(), 1u);
 }
 
 TEST_F(Menu, TheBackKeyOpensTheExitDialogOnlyWhileItIsHidden) {
@@ -136,7 +174,7 @@ TEST_F(Menu, NoClosesTheDialogAndLeavesEveryButtonUsableWhateverItWasBefore) {
         obj("WebsiteBtn").setActive(wasInteractable);
         back();
         ASSERT_TRUE(shown(g, "ExitPopBg"));
-        tapObject(g, "ExitNoBtn");
+        g.tap("ExitNoBtn");
         EXPECT_FALSE(shown(g, "ExitPopBg"));
         EXPECT_FALSE(shown(g, "BlackTexture"));
         EXPECT_TRUE(shown(g, "WebsiteBtn"));
@@ -148,60 +186,100 @@ TEST_F(Menu, NoClosesTheDialogAndLeavesEveryButtonUsableWhateverItWasBefore) {
 
 TEST_F(Menu, YesQuitsTheGame) {
     back();
-    tapObject(g, "ExitYesBtn");
+    g.tap("ExitYesBtn");
     EXPECT_TRUE(g.engine().app().quitRequested());
 }
 
 TEST_F(Menu, WhileThePrivacyPageIsOpenTheBackKeyOnlyLogs) {
     seconds(1.6);
-    tapObject(g, "PrivacyBtn");
+    g.tap("PrivacyBtn");
     EXPECT_TRUE(shown(g, "PrivacyPage"));
     for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_FALSE(interactable(b)) << b;
     EXPECT_FALSE(ExitPopUp::exitboxcheck);
     back(3);
     EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 3) << "one line a frame";
     EXPECT_FALSE(shown(g, "ExitPopBg"));
-    tapObject(g, "PrivacyCloseBtn");
+    g.tap("PrivacyCloseBtn");
     EXPECT_FALSE(shown(g, "PrivacyPage"));
     for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_TRUE(interactable(b)) << b;
     back();
     EXPECT_TRUE(shown(g, "ExitPopBg"));
 }
 
-TEST_F(Menu, TheSoundManagerKeepsItsLoopApartFromItsEffects) {
-    SoundManager* sm = SoundManager::instance.get();
-    ASSERT_NE(sm, nullptr);
-    EXPECT_EQ(&sm->object(), &obj("SoundManager"));
-    Audio& audio = g.engine().audio();
-    Object& loop = obj("SoundLoop");
-    sm->PlayLoop("music_shop");
-    g.frames(2);
-    EXPECT_TRUE(audio.isPlaying(loop));
-    EXPECT_EQ(loop.sound->clip, "music_shop");
-    sm->PlayEffect("click");
-    sm->PlayEffect("pop");
-    g.frames(2);
-    EXPECT_TRUE(audio.isPlaying(loop)) << "effects play over the loop";
-    sm->StopLoop();
-    g.frames(1);
-    EXPECT_FALSE(audio.isPlaying(loop));
-    EXPECT_TRUE(loop.sound->clip.empty());
+// A sound manager and the buttons a scene wires to it: "Loop" plays clip 2
+// on the loop, "Stop" stops it, "Fx<n>" plays clip n as an effect.
+class SoundButtons : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::filesystem::path sounds = std::filesystem::path(FROCK_TEST_ASSETS) / "sounds";
+        for (const char* clip : {"click", "pop", "whoosh", "sparkle", "cheer", "fanfare"})
+            std::filesystem::copy_file(
+                sounds / (std::string(clip) + ".ogg"),
+                g.dir() / "assets" / "sounds" / (std::string(clip) + ".ogg"));
+        json objects = json::array();
+        objects.push_back({{"name", "SoundManager"},
+                           {"sound", {{"clip", "click"}}},
+                           {"behaviours",
+                            {{{"class", "SoundManager"},
+                              {"fields",
+                               {{"effectSource", "SoundManager"},
+                                {"loopSource", "SoundLoop"},
+                                {"buttonClick", "click"},
+                                {"hitPSEffect", "pop"},
+                                {"LetsPlay", "whoosh"},
+                                {"LetsGetCreative", "sparkle"},
+                                {"arrayOfCheerUps", {"cheer", "fanfare"}}}}}}}});
+        objects.push_back({{"name", "SoundLoop"}, {"sound", {{"loop", true}}}});
+        objects.push_back({{"name", "Canvas"}, {"canvas", {{"scale", 1}}}});
+        float x = -4;
+        auto button = [&](const std::string& name, const std::string& call,
+                          std::optional<int> arg) {
+            json click = {{"object", "SoundManager"}, {"call", "SoundManager." + call}};
+            if (arg) click["arg"] = *arg;
+            objects.push_back({{"name", name},
+                               {"parent", "Canvas"},
+                               {"position", {x, 0}},
+                               {"button", {{"size", {0.8, 0.8}}, {"onClick", {click}}}}});
+            x += 0.9f;
+        };
+        button("Loop", "PlayLoop", 2);
+        button("Stop", "StopLoop", std::nullopt);
+        for (int n : {-1, 0, 1, 3, 4, 5, 6, 1000})
+            button("Fx" + std::to_string(n), "PlayEffect", n);
+        g.writeScene("Sounds", json{{"objects", objects}}.dump());
+        g.open("Sounds");
+        ASSERT_TRUE(SoundManager::instance);
+        ASSERT_EQ(&SoundManager::instance->object(), g.find("SoundManager"));
+    }
+    bool playing(const char* name) { return g.engine().audio().isPlaying(*g.find(name)); }
+    TestGame g{true};
+};
+
+TEST_F(SoundButtons, TheLoopPlaysOnUnderEffectsUntilStoppedAndThenHasNoClip) {
+    g.tap("Loop");
+    EXPECT_TRUE(playing("SoundLoop"));
+    EXPECT_EQ(g.find("SoundLoop")->sound->clip, "whoosh");
+    g.tap("Fx0");
+    g.tap("Fx1");
+    EXPECT_TRUE(playing("SoundManager"));
+    EXPECT_TRUE(playing("SoundLoop")) << "effects play over the loop";
+    g.tap("Stop");
+    EXPECT_FALSE(playing("SoundLoop"));
+    EXPECT_TRUE(g.find("SoundLoop")->sound->clip.empty());
 }
 
-TEST_F(Menu, ButtonsPickTheSoundManagersClipsByNumberAndAnyOtherNumberIsSilent) {
-    SoundManager* sm = SoundManager::instance.get();
-    ASSERT_NE(sm, nullptr);
+TEST_F(SoundButtons, EachNumberPlaysItsHeldClipAndAnyOtherNumberIsSilent) {
+    // 0 to 3 the named clips, then the cheers; the cheers hold two.
     struct Case {
         int index;
         bool plays;
-    } cases[] = {{-1, false}, {0, true},  {3, true},    {4, true},
-                 {5, true},   {6, false}, {1000, false}};
-    Object& source = obj("SoundManager");
+    } cases[] = {{-1, false}, {0, true}, {1, true},  {3, true},
+                 {4, true},   {5, true}, {6, false}, {1000, false}};
     for (const Case& c : cases) {
-        g.engine().audio().stop(source);
+        g.engine().audio().stop(*g.find("SoundManager"));
         g.frames(1);
-        sm->PlayEffectAt(c.index);
-        EXPECT_EQ(g.engine().audio().isPlaying(source), c.plays) << c.index;
+        g.tap("Fx" + std::to_string(c.index));
+        EXPECT_EQ(playing("SoundManager"), c.plays) << c.index;
     }
 }
 
