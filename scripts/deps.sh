@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev fonts-quicksand
+  clang libclang-rt-14-dev  # the fuzz build (scripts/fuzz.sh, -DFROCK_FUZZ=ON)
 )
 
 missing=()
