@@ -15,9 +15,16 @@ bool shown(frock::Engine& e, const char* name) {
 const PlayerRegistration menu{
     "1.MainScene", [](frock::Random& choices, frock::Engine& e) {
         std::string s;
-        // The privacy popup comes a second after the start while no answer is stored.
-        if (e.store().getInt("Consent") == 0 && GameManager::showPopUp)
+        // The privacy popup comes a second after the start while no answer is
+        // stored; a player looking again may find it up already.
+        if (shown(e, "PopUpAcceptBtn"))
+            s += "tap PopUpAcceptBtn\n";
+        else if (e.store().getInt("Consent") == 0 && GameManager::showPopUp)
             s += "wait 1.2\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\n";
+        // Whatever a child left open over the buttons is closed first.
+        if (shown(e, "ExitNoBtn")) s += "tap ExitNoBtn\n";
+        if (shown(e, "PrivacyCloseBtn")) s += "tap PrivacyCloseBtn\n";
+        if (shown(e, "ConsentPrivacyOkBtn")) s += "tap ConsentPrivacyOkBtn\n";
         // The buttons roll for 1.5 s before they stand still.
         s += "wait 1.6\n";
         if (shown(e, "ConsentPanel"))

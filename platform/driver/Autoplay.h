@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/App.h"
 #include "platform/driver/Script.h"
+#include "platform/engine/App.h"
 
 namespace frock {
 class Engine;

@@ -1,8 +1,11 @@
 #include "platform/driver/Driver.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -242,7 +245,20 @@ void Driver::replanWhenIdle() {
     }
 }
 
+namespace {
+// Resident memory now, in KiB (Linux), or -1.
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
+
 void Driver::freshRun() {
+    // Each run starts as the first did, so memory must too: a soak test
+    // reads this across many runs.
+    engine_.trace().event("fresh_run", {{"rss_kib", residentKiB()}});
     queue_.clear();
     active_.reset();
     Registry::instance().resetStatics();
@@ -255,14 +271,18 @@ void Driver::freshRun() {
 
 bool Driver::monkeyStep() {
     // The child may well find the exit dialog's yes: the game ends as it
-    // should, and so does the session.
+    // should, and starts again for the rest of the session.
+    if (engine_.app().quitRequested()) {
+        engine_.app().clearQuit();
+        engine_.trace().event("monkey_restart");
+        freshRun();
+        return true;
+    }
     // As with the built-in player's runs, a session is as far as the game
     // goes once the next scene cannot be opened.
-    const bool quit = engine_.app().quitRequested();
     const bool noFurther = handedOver_ && engine_.sceneFailures() != failuresSeen_;
     failuresSeen_ = engine_.sceneFailures();
-    if (quit || noFurther || (handedOver_ && sceneChanges_ != changesAtHandover_)) {
-        engine_.app().clearQuit();
+    if (noFurther || (handedOver_ && sceneChanges_ != changesAtHandover_)) {
         engine_.trace().event("monkey_session_end", {{"scene", engine_.activeSceneName()}});
         if (--sessionsLeft_ <= 0) return false;
         freshRun();
