@@ -100,6 +100,19 @@ class GameBinary {
     }
 
     GameRun runExactly(std::vector<std::string> args) {
+        return finish(startExactly(std::move(args)));
+    }
+
+    // The same, left running: a test that signals the run or watches it
+    // from outside starts it here and collects it with finish().
+    pid_t start(std::vector<std::string> args) {
+        std::vector<std::string> all = {"--headless",        "--network",        "off",
+                                        "--data-dir",        dataDir().string(), "--trace",
+                                        tracePath().string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return startExactly(all);
+    }
+    pid_t startExactly(std::vector<std::string> args) {
         std::filesystem::remove(tracePath());
         args.insert(args.begin(), FROCK_GAME_BINARY);
         std::vector<char*> argv;
@@ -114,19 +127,22 @@ class GameBinary {
                                          0644);
         posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        GameRun r;
         pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&files);
-        if (spawned != 0) {
+        return pid;
+    }
+    GameRun finish(pid_t pid) {
+        GameRun r;
+        if (pid < 0) {
             r.err = std::string("cannot start ") + FROCK_GAME_BINARY;
             return r;
         }
         int status = 0;
         waitpid(pid, &status, 0);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = read(out);
-        r.err = read(err);
+        r.out = read(dir_ / "stdout.txt");
+        r.err = read(dir_ / "stderr.txt");
         std::ifstream trace(tracePath());
         for (std::string line; std::getline(trace, line);) {
             auto j = nlohmann::json::parse(line, nullptr, false);

@@ -2,10 +2,10 @@
 // fresh data and with the data of an earlier run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "AdTestSupport.h"
+#include "GameBinary.h"
 
 using nlohmann::json;
 
@@ -13,19 +13,12 @@ namespace {
 
 class MenuRun : public ::testing::Test {
   protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("frock-menu-run-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    GameBinary game;  // one data folder for the test's runs, as on one phone
     // Runs a script; returns the trace.
     std::string run(const std::string& network, const std::string& text) {
-        std::ofstream(dir / "s.txt") << text;
-        const std::string cmd = std::string("'") + FROCK_GAME_BINARY + "' --headless --network " +
-                                network + " --ad-fill on --data-dir '" + (dir / "data").string() +
-                                "' --script '" + (dir / "s.txt").string() + "' --trace '" +
-                                (dir / "t.jsonl").string() + "' >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        std::ifstream in(dir / "t.jsonl");
+        const GameRun r = game.run({"--network", network, "--ad-fill", "on"}, text);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::ifstream in(game.tracePath());
         return {std::istreambuf_iterator<char>(in), {}};
     }
     // The events of the trace in order, each with its line number.

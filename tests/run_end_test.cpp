@@ -1,9 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "GameBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -22,44 +18,17 @@ namespace {
 // How a whole run of the game binary ends, as a shell or CI sees it.
 class RunEnd : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("frock-run-end-" + std::to_string(::getpid()));
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    GameBinary game;
+    fs::path dir = game.dir();
 
-    pid_t start(std::vector<std::string> args) {
-        args.insert(args.begin(), {FROCK_GAME_BINARY, "--headless", "--network", "off",
-                                   "--data-dir", (dir / "data").string()});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        const std::string err = (dir / "stderr.txt").string();
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        return pid;
-    }
-    // The exit status, or 128 + the signal that ended it.
-    static int finish(pid_t pid) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
     int run(const std::string& script, std::vector<std::string> more = {}) {
-        std::ofstream(dir / "s.txt") << script;
-        more.insert(more.begin(), {"--script", (dir / "s.txt").string()});
-        return finish(start(more));
+        last_ = game.run(std::move(more), script);
+        return last_.status;
     }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    const std::string& err() const { return last_.err; }
     std::vector<nlohmann::json> traceLines() {
         std::vector<nlohmann::json> out;
-        std::ifstream in(dir / "t.jsonl");
+        std::ifstream in(game.tracePath());
         for (std::string line; std::getline(in, line);) {
             auto j = nlohmann::json::parse(line, nullptr, false);
             EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
@@ -67,7 +36,9 @@ class RunEnd : public ::testing::Test {
         }
         return out;
     }
-    std::string tracePath() { return (dir / "t.jsonl").string(); }
+
+  private:
+    GameRun last_;
 };
 
 TEST_F(RunEnd, AScriptLineThatFailsNamesItsLineAndTheRunFails) {
@@ -86,7 +57,7 @@ TEST_F(RunEnd, AScriptLineThatFailsNamesItsLineAndTheRunFails) {
     };
     for (const Case& c : cases) {
         EXPECT_NE(run(c.script, c.args), 0) << c.script;
-        EXPECT_NE(read(dir / "stderr.txt").find(c.says), std::string::npos) << c.script;
+        EXPECT_NE(err().find(c.says), std::string::npos) << c.script;
     }
     EXPECT_EQ(run("wait 1\ninspect Nobody\nwait 1\n"), 0) << "asking is no failure";
 }
@@ -95,26 +66,25 @@ TEST_F(RunEnd, AScriptLineThatFailsNamesItsLineAndTheRunFails) {
 TEST_F(RunEnd, AHugeLineIsQuotedShort) {
     const std::string huge(10'000'000, 'x');
     for (const std::string& script : {"wait 0.1\n" + huge + "\n", "wait 0.1\ntap " + huge + "\n"}) {
-        EXPECT_NE(run(script, {"--trace", tracePath()}), 0);
-        const std::string err = read(dir / "stderr.txt");
-        EXPECT_LT(err.size(), 1000u);
-        EXPECT_NE(err.find("10000000 bytes"), std::string::npos) << err;
-        if (fs::exists(dir / "t.jsonl")) {
-            EXPECT_LT(fs::file_size(dir / "t.jsonl"), 100'000u);
+        EXPECT_NE(run(script), 0);
+        EXPECT_LT(err().size(), 1000u);
+        EXPECT_NE(err().find("10000000 bytes"), std::string::npos) << err();
+        if (fs::exists(game.tracePath())) {
+            EXPECT_LT(fs::file_size(game.tracePath()), 100'000u);
         }
     }
 }
 
 TEST_F(RunEnd, ATraceThatCannotBeWrittenIsSaidAndTheRunFails) {
     EXPECT_NE(run("wait 3\n", {"--trace", "/dev/full"}), 0);
-    EXPECT_NE(read(dir / "stderr.txt").find("cannot write the trace"), std::string::npos);
+    EXPECT_NE(err().find("cannot write the trace"), std::string::npos);
 }
 
 // A text that is not UTF-8, from a script line or a folder's name, is written
 // into the trace, never the end of the run.
 TEST_F(RunEnd, TextsThatAreNotUtf8KeepTheTraceWhole) {
     const std::string latin1 = "Caf\xe9";
-    EXPECT_NE(run("wait 0.5\ntap \"" + latin1 + "\"\nwait 0.5\n", {"--trace", tracePath()}), 0);
+    EXPECT_NE(run("wait 0.5\ntap \"" + latin1 + "\"\nwait 0.5\n"), 0);
     const auto lines = traceLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["ev"], "quit");
@@ -125,10 +95,7 @@ TEST_F(RunEnd, TextsThatAreNotUtf8KeepTheTraceWhole) {
     EXPECT_TRUE(named);
 
     fs::create_directories(dir / latin1);
-    std::ofstream(dir / "s.txt") << "wait 0.5\n";
-    const int status = finish(start({"--script", (dir / "s.txt").string(), "--trace", tracePath(),
-                                     "--screenshot-dir", (dir / latin1).string()}));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run("wait 0.5\n", {"--screenshot-dir", (dir / latin1).string()}), 0);
     EXPECT_EQ(traceLines().back()["ev"], "quit");
 }
 
@@ -138,10 +105,11 @@ TEST_F(RunEnd, SignalsStopARunWithItsTraceFinished) {
     for (int i = 0; i < 5000; ++i) script += "wait 60\ngoto " + std::to_string(i % 2) + "\n";
     std::ofstream(dir / "long.txt") << script;
     for (int sig : {SIGTERM, SIGINT}) {
-        const pid_t pid = start({"--script", (dir / "long.txt").string(), "--trace", tracePath()});
+        const pid_t pid = game.start({"--script", (dir / "long.txt").string()});
+        ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_EQ(kill(pid, sig), 0);
-        EXPECT_EQ(finish(pid), 128 + sig);
+        EXPECT_EQ(game.finish(pid).status, 128 + sig);
         const auto lines = traceLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back()["ev"], "quit") << "signal " << sig;
@@ -151,8 +119,8 @@ TEST_F(RunEnd, SignalsStopARunWithItsTraceFinished) {
 // The privacy popup holds game time in the menu; a script that only waits
 // there never moves on, and the watchdog ends the run.
 TEST_F(RunEnd, ADrivenRunWithNoSceneChangeIsEndedAsStuck) {
-    EXPECT_NE(run("wait 200\n", {"--network", "on", "--trace", tracePath()}), 0);
-    EXPECT_NE(read(dir / "stderr.txt").find("no scene change"), std::string::npos);
+    EXPECT_NE(run("wait 200\n", {"--network", "on"}), 0);
+    EXPECT_NE(err().find("no scene change"), std::string::npos);
     const auto lines = traceLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back()["ev"], "quit");
