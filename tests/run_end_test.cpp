@@ -116,6 +116,24 @@ TEST_F(RunEnd, SignalsStopARunWithItsTraceFinished) {
     }
 }
 
+TEST_F(RunEnd, AnAssetsFolderThatIsNotThereIsSaid) {
+    EXPECT_EQ(run("wait 1\n", {"--assets", (dir / "no-such-folder").string()}), 2);
+    EXPECT_NE(err().find("no-such-folder"), std::string::npos) << err();
+}
+
+// The built-in player's taps on the animals once went missing on some seeds
+// and the run waited in the selection for ever.
+TEST_F(RunEnd, TheBuiltInPlayerGetsPastTheSelectionOnEverySeed) {
+    for (const char* seed : {"7", "10", "12", "19"}) {
+        game.freshData();
+        EXPECT_EQ(run("", {"--autoplay=3", "--seed", seed}), 0) << "seed " << seed << ": " << err();
+        int shops = 0;
+        for (const auto& j : traceLines())
+            shops += j["ev"] == "scene" && j["name"] == "3.TailorShopScene";
+        EXPECT_EQ(shops, 3) << "seed " << seed;
+    }
+}
+
 // The privacy popup holds game time in the menu; a script that only waits
 // there never moves on, and the watchdog ends the run.
 TEST_F(RunEnd, ADrivenRunWithNoSceneChangeIsEndedAsStuck) {
