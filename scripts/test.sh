@@ -19,5 +19,8 @@ ctest --test-dir build-release --output-on-failure -j "$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFROCK_SANITIZE=ON -DFROCK_WERROR=ON \
   -DFROCK_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Leaks inside the libraries are suppressed by function name; the full
+# unwinder records the library frames those names are matched against.
+ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt" \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
