@@ -509,6 +509,50 @@ TEST_F(RendererTest, InterfaceCommandsDrawFromTheTopLeftWithLowerDepthInFront) {
     EXPECT_TRUE(looks(draw(), 150, 100, background())) << "a clear tint draws nothing";
 }
 
+// A picture of one colour (a fader, a popup's backdrop) is laid as a plain
+// rectangle: at any opacity it must look as the picture would, over what is
+// under it and only over its own rectangle, turned or not.
+TEST_F(RendererTest, AOneColourLayerBlendsOverWhatIsUnderItAsAPictureWould) {
+    const Colour plum{74, 44, 79, 255};
+    const PictureRef layer =
+        picture("plum", svg("<rect width='100' height='100' fill='#4a2c4f'/>"));
+    sprite("halves", kWhite, {9.6f, 6.4f}, 0, picture("halves", kHalves));
+    const auto mix = [](Colour over, Colour under, int a) {
+        const auto ch = [a](int o, int u) { return (o * a + u * (255 - a)) / 255; };
+        return Colour{ch(over.r, under.r), ch(over.g, under.g), ch(over.b, under.b), 255};
+    };
+    for (int a : {0, 1, 150, 254, 255}) {
+        SCOPED_TRACE(a);
+        gui_.begin(300, 200);
+        gui_.setColour(Colour{255, 255, 255, a});
+        gui_.drawTexture(0, 0, 300, 200, layer);
+        const Shot shot = draw();
+        EXPECT_TRUE(looks(shot, 20, 100, mix(plum, kRed, a), 3));
+        EXPECT_TRUE(looks(shot, 280, 100, mix(plum, kBlue, a), 3));
+        EXPECT_TRUE(looks(shot, 0, 0, mix(plum, kRed, a), 3)) << "corners are covered";
+        EXPECT_TRUE(looks(shot, 299, 199, mix(plum, kBlue, a), 3));
+    }
+    // Part of the view, tinted: the layer keeps to its rectangle.
+    gui_.begin(300, 200);
+    gui_.setColour(Colour{255, 0, 0, 128});
+    gui_.drawTexture(100, 50, 100, 100, layer);
+    Shot shot = draw();
+    const Colour tinted{74, 0, 0, 255};
+    EXPECT_TRUE(looks(shot, 101, 51, mix(tinted, kRed, 128), 3));
+    EXPECT_TRUE(looks(shot, 198, 148, mix(tinted, kBlue, 128), 3));
+    EXPECT_TRUE(looks(shot, 98, 100, kRed, 3));
+    EXPECT_TRUE(looks(shot, 201, 100, kBlue, 3));
+    EXPECT_TRUE(looks(shot, 150, 48, kBlue, 3));
+    EXPECT_TRUE(looks(shot, 150, 152, kBlue, 3));
+    // Turned a quarter, a wide layer stands tall.
+    gui_.begin(300, 200);
+    Object& turned = sprite("turned", Colour{255, 255, 255, 150}, {4, 1}, 5, layer);
+    turned.setRotation(90);
+    shot = draw();
+    EXPECT_TRUE(looks(shot, 150, 40, mix(plum, kBlue, 150), 4)) << "covered above the centre";
+    EXPECT_TRUE(looks(shot, 100, 100, kRed, 3)) << "clear beside it";
+}
+
 TEST_F(RendererTest, OverlayDrawsOverEverythingInViewPixels) {
     sprite("world", kBlue, {9.6f, 6.4f});
     const PictureRef art = picture("solid", kSolid);

@@ -81,8 +81,13 @@ Engine::Engine(EngineOptions options)
     }
     camera_.setScreen(options_.width, options_.height);
     loader_ = std::make_unique<SceneLoader>(options_.assets, audio_.get());
-    background_ = std::make_unique<BackgroundLoader>(
-        [this](const std::string& name) { return loader_->load(name, world_); });
+    background_ = std::make_unique<BackgroundLoader>([this](const std::string& name) {
+        auto scene = loader_->load(name, world_);
+        // A live game rasterises the scene's pictures here, so its first
+        // frames only upload them; a headless run draws nothing.
+        if (!options_.headless) prerasteriseScene(*scene, options_.width, options_.height);
+        return scene;
+    });
     setAdService(std::make_unique<NullAdService>());
     overlay_ = [this](Renderer& r) {
         adBackend_->draw(r, camera_.screenWidth(), camera_.screenHeight());

@@ -234,6 +234,20 @@ SurfacePtr takeAhead(PictureData& data, RasterSize size) {
     return nullptr;
 }
 
+void noteUploaded(PictureData& data, RasterSize size) {
+    std::lock_guard lock(data.aheadMutex);
+    data.uploaded.push_back(size);
+}
+
+void noteDropped(PictureData& data, RasterSize size) {
+    std::lock_guard lock(data.aheadMutex);
+    for (auto it = data.uploaded.begin(); it != data.uploaded.end(); ++it)
+        if (it->w == size.w && it->h == size.h) {
+            data.uploaded.erase(it);
+            return;
+        }
+}
+
 }  // namespace render
 
 PictureRef loadPicture(const std::filesystem::path& file, const std::string& name,
@@ -295,6 +309,8 @@ void prerasterise(const PictureRef& picture, int width, int height) {
         std::lock_guard lock(data->aheadMutex);
         for (const auto& s : data->ahead)
             if (render::closeEnough({s->w, s->h}, size)) return;
+        for (const render::RasterSize& s : data->uploaded)
+            if (render::closeEnough(s, size)) return;
     }
     // Outside the lock: this is the slow part, and the main thread may be
     // taking another size of the same picture meanwhile.

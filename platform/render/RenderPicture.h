@@ -37,6 +37,8 @@ struct PictureData {
     std::uint64_t id = 0;              // unique for the run, the texture caches' key
     std::mutex aheadMutex;
     std::vector<SurfacePtr> ahead;
+    // Sizes some renderer holds a texture of: nothing to rasterise ahead.
+    std::vector<RasterSize> uploaded;
 };
 
 // Null for a picture that did not come from loadPicture.
@@ -51,5 +53,8 @@ SurfacePtr rasterise(const PictureData& data, RasterSize size);
 
 // A raster made ahead that serves `size`, handed over once; null if none.
 SurfacePtr takeAhead(PictureData& data, RasterSize size);
+// A renderer made, or let go of, a texture of this size.
+void noteUploaded(PictureData& data, RasterSize size);
+void noteDropped(PictureData& data, RasterSize size);
 
 }  // namespace frock::render

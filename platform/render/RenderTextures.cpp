@@ -13,25 +13,46 @@ constexpr std::size_t kMaxTextures = 1024;
 
 TextureCache::~TextureCache() {
     for (auto& [id, list] : entries_)
-        for (Entry& e : list)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+        for (Entry& e : list) release(e);
 }
 
-SDL_Texture* TextureCache::get(const Picture& picture, float w, float h) {
+void TextureCache::release(Entry& e) {
+    if (!e.texture) return;
+    SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    if (const auto owner = e.owner.lock())
+        noteDropped(*static_cast<PictureData*>(owner.get()), e.size);
+}
+
+bool solidColour(const SDL_Surface& surface, SDL_Color& colour) {
+    if (surface.format->BytesPerPixel != 4 || surface.w <= 0 || surface.h <= 0) return false;
+    const auto* bytes = static_cast<const unsigned char*>(surface.pixels);
+    const Uint32 first = *reinterpret_cast<const Uint32*>(bytes);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(bytes + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if (row[x] != first) return false;
+    }
+    SDL_GetRGBA(first, surface.format, &colour.r, &colour.g, &colour.b, &colour.a);
+    return true;
+}
+
+TextureCache::Found TextureCache::get(const Picture& picture, float w, float h) {
     PictureData* data = dataOf(picture);
-    if (!data) return nullptr;
+    if (!data) return {};
     const RasterSize want = rasterSizeFor(*data, w, h);
-    if (want.empty()) return nullptr;
+    if (want.empty()) return {};
     if (auto it = entries_.find(data->id); it != entries_.end())
         for (Entry& e : it->second)
             if (closeEnough(e.size, want)) {
                 e.lastUsed = frame_;
-                return e.texture;
+                return {e.texture, e.solid ? &e.colour : nullptr};
             }
     return upload(*data, picture, want);
 }
 
-SDL_Texture* TextureCache::upload(PictureData& data, const Picture& picture, RasterSize size) {
+TextureCache::Found TextureCache::upload(PictureData& data, const Picture& picture,
+                                         RasterSize size) {
     SurfacePtr surface = takeAhead(data, size);
     if (!surface) surface = rasterise(data, size);
     SDL_Texture* texture =
@@ -46,19 +67,23 @@ SDL_Texture* TextureCache::upload(PictureData& data, const Picture& picture, Ras
     Entry e;
     e.size = surface ? RasterSize{surface->w, surface->h} : size;
     e.texture = texture;
+    e.solid = texture && solidColour(*surface, e.colour);
+    if (texture) noteUploaded(data, e.size);
     e.lastUsed = frame_;
     e.owner = picture.data;
-    add(data.id, std::move(e));
-    return texture;
+    const Entry& added = add(data.id, std::move(e));
+    return {added.texture, added.solid ? &added.colour : nullptr};
 }
 
-void TextureCache::add(std::uint64_t id, Entry entry) {
+TextureCache::Entry& TextureCache::add(std::uint64_t id, Entry entry) {
     dropDead();
     const std::size_t need = entry.bytes();
     evictTo(need < kMaxBytes ? kMaxBytes - need : 0, kMaxTextures - 1);
     bytes_ += need;
     ++count_;
-    entries_[id].push_back(std::move(entry));
+    auto& list = entries_[id];
+    list.push_back(std::move(entry));
+    return list.back();
 }
 
 // Textures of pictures nobody holds any more can never be drawn again.
@@ -70,7 +95,7 @@ void TextureCache::dropDead() {
                 ++e;
                 continue;
             }
-            if (e->texture) SDL_DestroyTexture(e->texture);
+            release(*e);
             bytes_ -= e->bytes();
             --count_;
             e = list.erase(e);
@@ -94,7 +119,7 @@ void TextureCache::evictTo(std::size_t bytes, std::size_t count) {
                 }
         if (!oldestList) return;
         Entry& e = (*oldestList)[oldest];
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        release(e);
         bytes_ -= e.bytes();
         --count_;
         oldestList->erase(oldestList->begin() + static_cast<std::ptrdiff_t>(oldest));

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scene/Picture.h"
 #include "platform/render/RenderPicture.h"
+#include "platform/scene/Picture.h"
 
 namespace frock::render {
 
@@ -22,22 +22,32 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // A raster of one colour all over (a fader, a backdrop) is drawn as a
+    // filled rectangle, which costs a fraction of stretching a texture.
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        const SDL_Color* solid = nullptr;
+    };
+
     // The texture for `picture` drawn over w x h pixels; null if it cannot
     // be drawn (the reason is told once).
-    SDL_Texture* get(const Picture& picture, float w, float h);
+    Found get(const Picture& picture, float w, float h);
     void endFrame() { ++frame_; }
 
   private:
     struct Entry {
         RasterSize size;
         SDL_Texture* texture = nullptr;  // null: rasterising failed, not retried
+        bool solid = false;
+        SDL_Color colour{0, 0, 0, 0};  // every pixel's, when solid
         std::uint64_t lastUsed = 0;
         std::weak_ptr<void> owner;
         std::size_t bytes() const { return static_cast<std::size_t>(size.w) * size.h * 4; }
     };
 
-    SDL_Texture* upload(PictureData& data, const Picture& picture, RasterSize size);
-    void add(std::uint64_t id, Entry entry);
+    Found upload(PictureData& data, const Picture& picture, RasterSize size);
+    Entry& add(std::uint64_t id, Entry entry);
+    void release(Entry& e);
     void dropDead();
     void evictTo(std::size_t bytes, std::size_t count);
 
@@ -47,5 +57,8 @@ class TextureCache {
     std::size_t count_ = 0;
     std::uint64_t frame_ = 1;
 };
+
+// Whether every pixel of a 32-bit raster is the same, and which colour.
+bool solidColour(const SDL_Surface& surface, SDL_Color& colour);
 
 }  // namespace frock::render

@@ -29,6 +29,8 @@ Renderer::Impl::~Impl() {
 }
 
 void Renderer::Impl::start() {
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     textures = std::make_unique<render::TextureCache>(renderer);
     texts = std::make_unique<render::TextCache>(renderer, FROCK_FONT_PATH);
@@ -41,6 +43,11 @@ void Renderer::Impl::layout() {
     // A minimised window has no size; the view it had stays.
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
     view = fitGameView(w, h);
+}
+
+SDL_Surface* Renderer::Impl::softwareSurface() const {
+    if (!software) return nullptr;
+    return target ? target : SDL_GetWindowSurface(window);
 }
 
 // Window coordinates are in points, which a high-density display draws with
@@ -92,8 +99,17 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
         std::fprintf(stderr, "no window: %s\n", SDL_GetError());
         return nullptr;
     }
-    impl->renderer =
-        SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // SDL's software renderer unless SDL_RENDER_DRIVER asks for another: the
+    // game keeps its frames in time on it, and a graphics stack would cost
+    // the start a third of a second and a hundred megabytes before the first
+    // frame. Its window pixels then go straight to the display rather than
+    // through a texture of a graphics stack too.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = !driver || SDL_strcasecmp(driver, "software") == 0;
+    if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    impl->renderer = SDL_CreateRenderer(
+        impl->window, -1,
+        software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // No graphics driver: drawing in software still shows the game.
     if (!impl->renderer)
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);

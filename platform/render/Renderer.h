@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/engine/Camera.h"
-#include "platform/render/Gui.h"
 #include "platform/engine/Input.h"
+#include "platform/render/Gui.h"
 #include "platform/scene/Picture.h"
 
 namespace frock {
 
 class World;
+struct LoadedScene;
 
 // What the window reports back each frame.
 struct WindowEvents {
@@ -72,5 +73,9 @@ PictureRef loadPicture(const std::filesystem::path& file, const std::string& nam
 // of time, on a worker thread, so the main thread only uploads it the first
 // time it is drawn near that size.
 void prerasterise(const PictureRef& picture, int width, int height);
+// Rasterises every picture of a scene not yet on screen at the size a view
+// of viewW x viewH pixels will draw it, hidden objects' and animation
+// frames included; for the worker that loads the scene.
+void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH);
 
 }  // namespace frock

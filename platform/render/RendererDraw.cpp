@@ -1,8 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/Object.h"
+#include "platform/render/RenderFill.h"
 #include "platform/render/RendererImpl.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/World.h"
 
 namespace frock {
@@ -33,9 +34,13 @@ void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
     SDL_RenderSetViewport(m.renderer, &m.view);
     const SDL_Rect inside{0, 0, m.view.w, m.view.h};
     SDL_RenderSetClipRect(m.renderer, &inside);
+    // Opaque over the whole view: copied, not blended, which in software is
+    // the difference between a few milliseconds and a fraction of one.
     const SDL_Color bg = render::toSdl(camera.background);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderFillRect(m.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 
     m.camera = camera;
     m.camera.setScreen(m.view.w, m.view.h);
@@ -153,7 +158,7 @@ void Renderer::Impl::drawParticles(const Object& o, bool inCanvas) {
     const float w = longest > 0 ? fx.size * natural.x / longest : fx.size;
     const float h = longest > 0 ? fx.size * natural.y / longest : fx.size;
     // One raster at full size serves the whole burst as it shrinks.
-    SDL_Texture* texture = textures->get(*fx.picture, w * ppu, h * ppu);
+    SDL_Texture* texture = textures->get(*fx.picture, w * ppu, h * ppu).texture;
     if (!texture) return;
     for (const Particle& p : fx.live) {
         const float t = p.life > 0 ? p.age / p.life : 1;
@@ -196,10 +201,41 @@ void Renderer::Impl::drawPicture(const PictureRef& picture, const render::Frame&
                                  float h, FillMethod method, float fill, Colour colour) {
     if (!picture || colour.a <= 0) return;
     if (method != FillMethod::None && fill <= 0) return;
-    SDL_Texture* texture =
+    const render::TextureCache::Found found =
         textures->get(*picture, w * frame.pixelsPerUnitX(), h * frame.pixelsPerUnitY());
-    if (!texture) return;
-    painter->picture(texture, frame, w, h, method, fill, render::toSdl(colour));
+    if (!found.texture) return;
+    const SDL_Color tint = render::toSdl(colour);
+    if (found.solid && method == FillMethod::None) {
+        const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
+        const SDL_Color c{times(found.solid->r, tint.r), times(found.solid->g, tint.g),
+                          times(found.solid->b, tint.b), times(found.solid->a, tint.a)};
+        if (fillSolid(frame, w, h, c)) return;
+    }
+    painter->picture(found.texture, frame, w, h, method, fill, tint);
+}
+
+bool Renderer::Impl::fillSolid(const render::Frame& frame, float w, float h, SDL_Color colour) {
+    if (frame.ux.y != 0 || frame.uy.x != 0) return false;
+    if (colour.a == 0) return true;
+    const SDL_FPoint p = frame.at(-w / 2, h / 2), q = frame.at(w / 2, -h / 2);
+    const auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int x0 = px(std::min(p.x, q.x)), x1 = px(std::max(p.x, q.x));
+    const int y0 = px(std::min(p.y, q.y)), y1 = px(std::max(p.y, q.y));
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_Surface* surface = colour.a < 255 ? softwareSurface() : nullptr;
+    if (surface && surface->format->BytesPerPixel == 4) {
+        // What SDL has queued lands first; the rectangle keeps to the view.
+        SDL_RenderFlush(renderer);
+        SDL_Rect rect{view.x + x0, view.y + y0, x1 - x0, y1 - y0}, cut;
+        if (SDL_IntersectRect(&rect, &view, &cut)) render::blendColour(*surface, cut, colour);
+        return true;
+    }
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (colour.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRect(renderer, &rect);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 }  // namespace frock

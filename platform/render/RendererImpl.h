@@ -51,11 +51,17 @@ struct Renderer::Impl {
     void drawParticles(const Object& o, bool inCanvas);
     void drawPicture(const PictureRef& picture, const render::Frame& frame, float w, float h,
                      FillMethod method, float fill, Colour colour);
+    // An upright rectangle of one colour, `w` x `h` local units about the
+    // frame's origin; false if it is turned and needs the texture.
+    bool fillSolid(const render::Frame& frame, float w, float h, SDL_Color colour);
+    // The pixels SDL's software renderer draws into, if that is what draws.
+    SDL_Surface* softwareSurface() const;
 
     SDL_Window* window = nullptr;
     SDL_Surface* target = nullptr;  // off-screen only
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    bool software = false;  // SDL's software renderer, drawing into `target` or the window
     SDL_Rect view{0, 0, 1, 1};
     std::unique_ptr<render::TextureCache> textures;
     std::unique_ptr<render::TextCache> texts;

@@ -1,0 +1,69 @@
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace frock {
+
+namespace {
+
+// The pixels one local unit of `o` spans, along x and y, as the renderer
+// will draw it on this camera's screen.
+std::pair<float, float> pixelsPerUnit(const Object& o, const Camera& camera) {
+    const Canvas* canvas = o.inCanvas() ? o.canvasAbove() : nullptr;
+    const float ppu =
+        canvas ? camera.canvasPixelsPerUnit(canvas->scaleFactor) : camera.pixelsPerUnit();
+    const Vec2 s = o.scale();
+    return {std::fabs(s.x) * ppu, std::fabs(s.y) * ppu};
+}
+
+}  // namespace
+
+void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
+    Camera camera;
+    camera.size = scene.cameraSize.value_or(camera.size);
+    camera.setScreen(viewW, viewH);
+    std::set<const Picture*> placed;
+    const auto ahead = [&](const PictureRef& p, Vec2 size, std::pair<float, float> k) {
+        if (!p) return;
+        placed.insert(p.get());
+        prerasterise(p, static_cast<int>(std::lround(size.x * k.first)),
+                     static_cast<int>(std::lround(size.y * k.second)));
+    };
+    // Hidden objects too: what a scene shows later is ready before it is shown.
+    for (const auto& owned : scene.objects) {
+        const Object& o = *owned;
+        const auto k = pixelsPerUnit(o, camera);
+        Vec2 size;
+        if (o.sprite && !o.inCanvas()) {
+            size = o.sprite->size;
+            ahead(o.sprite->picture, size, k);
+        }
+        if (o.image) {
+            size = o.image->size;
+            ahead(o.image->picture, size, k);
+        }
+        if (o.animator)
+            for (const PictureRef& frame : o.animator->frames) ahead(frame, size, k);
+        if (o.particles && o.particles->picture) {
+            const ParticleEffect& fx = *o.particles;
+            const Vec2 natural = fx.picture->naturalSize;
+            const float longest = std::max(natural.x, natural.y);
+            const float ppu = o.inCanvas()
+                                  ? camera.canvasPixelsPerUnit(o.canvasAbove()->scaleFactor)
+                                  : camera.pixelsPerUnit();
+            if (longest > 0)
+                ahead(fx.picture, {fx.size * natural.x / longest, fx.size * natural.y / longest},
+                      {ppu, ppu});
+        }
+    }
+    // A picture no object shows is a behaviour's own; the kind the game
+    // draws that way is an overlay over the whole view.
+    for (const PictureRef& p : scene.pictures)
+        if (p && !placed.count(p.get())) prerasterise(p, viewW, viewH);
+}
+
+}  // namespace frock
