@@ -194,6 +194,57 @@ TEST_F(PhysicsTest, SensorMeetsEveryKindOfPartnerButTwoSolidFollowersNeverPair) 
     }
 }
 
+// Followers left still long enough to sleep still meet whatever the game
+// moves onto them, or switches on over them, and part from it again.
+TEST_F(PhysicsTest, RestingFollowersStillMeetWhatMovesOrAppears) {
+    struct Case {
+        const char* name;
+        bool moverSolid;
+        bool restingSolid;
+        bool switchOn;  // the mover's collider appears in place instead of moving in
+    };
+    const Case cases[] = {
+        {"sensor moved onto a sensor", false, false, false},
+        {"sensor moved onto a solid follower", false, true, false},
+        {"solid follower moved onto a sensor", true, false, false},
+        {"solid collider switched on over a sensor", true, false, true},
+        {"sensor switched on over a sensor", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Physics p;
+        std::vector<ContactEvent> ev;
+        Log log;
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                ev.clear();
+                p.step(w, kFrame, ev);
+                for (const ContactEvent& e : ev)
+                    log.push_back((e.begin ? "+" : "-") + e.nameA + " " + e.nameB);
+            }
+        };
+        Object& resting = w.create("resting");
+        resting.addCollider(boxOf({1, 1}, !c.restingSolid));
+        Object& mover = w.create("mover");
+        mover.setPosition({c.switchOn ? 0.5f : -3.0f, 0, 0});
+        Collider* collider = mover.addCollider(boxOf({1, 1}, !c.moverSolid));
+        if (c.switchOn) collider->enabled = false;
+        frames(120);  // two seconds at rest: long enough for Box2D to let them sleep
+        ASSERT_EQ(log, Log{});
+        if (c.switchOn)
+            collider->enabled = true;
+        else
+            mover.setPosition({0.5f, 0, 0});
+        frames(1);
+        EXPECT_EQ(log, Log{"+resting mover"});
+        frames(120);
+        mover.setPosition({3, 0, 0});
+        frames(1);
+        EXPECT_EQ(log, (Log{"+resting mover", "-resting mover"}));
+    }
+}
+
 TEST_F(PhysicsTest, FollowerTracksItsObjectThroughParentMovesRotationAndScale) {
     struct Case {
         const char* name;

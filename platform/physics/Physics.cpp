@@ -168,9 +168,32 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         world = std::make_unique<b2World>(toB2(gravity));
         world->SetContactListener(this);
         world->SetContactFilter(this);
-        // Box2D skips contacts between resting bodies; a static follower the
-        // game moves onto a sleeping body would never meet it.
-        world->SetAllowSleeping(false);
+        // Followers at rest sleep, so a still scene costs Box2D next to
+        // nothing; whatever moves or changes a follower wakes it and the
+        // bodies about it (wake below), as Box2D only updates a contact with
+        // an awake body. Simulated bodies never sleep: one lying still on a
+        // belt must move the moment its drive comes on.
+        world->SetAllowSleeping(true);
+    }
+
+    // Wakes a follower that moved or changed: a dynamic one itself; a static
+    // one cannot be awake, so the bodies it touched and those it now
+    // overlaps wake instead, to see it arrive or leave.
+    void wake(b2Body& b) {
+        if (b.GetType() != b2_staticBody) {
+            b.SetAwake(true);
+            return;
+        }
+        for (b2ContactEdge* e = b.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+        struct Waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                world->QueryAABB(&waker, f->GetAABB(i));
     }
 
     // --- Box2D callbacks: they only count; events go out after the step. ---
@@ -277,6 +300,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             def.position = finite(pos) ? toB2(pos) : b2Vec2{0, 0};
             def.angle = std::isfinite(rot) ? radians(rot) : 0.0f;
             def.linearVelocity = finite(wanted.velocity) ? toB2(wanted.velocity) : b2Vec2{0, 0};
+            def.allowSleep = false;
             r.simulated = world->CreateBody(&def);
             r.lastPosition = pos;
             r.lastRotation = rot;
@@ -304,14 +328,16 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
 
     // Followers go where the object is; moving one only when the object
     // moved keeps the broad phase quiet in a still scene.
-    static void placeFollower(const Object& o, b2Body* b) {
+    void placeFollower(const Object& o, b2Body* b) {
         if (!b) return;
         const Vec2 pos = o.position().xy();
         const float rot = o.rotation();
         if (!finite(pos) || !std::isfinite(rot)) return;
         const float angle = radians(rot);
-        if (b->GetPosition() != toB2(pos) || b->GetAngle() != angle)
-            b->SetTransform(toB2(pos), angle);
+        if (b->GetPosition() == toB2(pos) && b->GetAngle() == angle) return;
+        if (b->GetType() == b2_staticBody) wake(*b);  // those it leaves
+        b->SetTransform(toB2(pos), angle);
+        wake(*b);
     }
 
     b2Body* follower(const Object& o, ObjectRecord& r, bool sensor) {
@@ -381,7 +407,8 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         cr.body = nullptr;
     }
 
-    static void rebuild(ColliderRecord& cr, b2Body* body, const ShapeKey& key) {
+    void rebuild(ColliderRecord& cr, b2Body* body, const ShapeKey& key) {
+        if (cr.body) wake(*cr.body);
         destroyFixtures(cr);
         cr.body = body;
         cr.key = key;
@@ -428,6 +455,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
                 break;
             }
         }
+        wake(*body);
     }
 
     void dropBodies(ObjectRecord& r) {
