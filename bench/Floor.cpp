@@ -1,0 +1,109 @@
+#include "bench/Floor.h"
+
+#include <SDL.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "bench/Stats.h"
+
+namespace {
+
+constexpr int kWidth = 1200, kHeight = 800, kSprite = 128;
+
+SDL_Texture* backgroundTexture(SDL_Renderer* r) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = SDL_MapRGB(s->format, static_cast<Uint8>(200 + x % 50),
+                                static_cast<Uint8>(180 + y % 60), 220);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+// A soft disc with see-through corners, like most of the game's art.
+SDL_Texture* spriteTexture(SDL_Renderer* r) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, 32, SDL_PIXELFORMAT_ARGB8888);
+    const float c = kSprite / 2.0f;
+    for (int y = 0; y < kSprite; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < kSprite; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / c;
+            const auto a = static_cast<Uint8>(d < 1 ? 255 : 0);
+            row[x] = SDL_MapRGBA(s->format, 220, static_cast<Uint8>(100 + x), 120, a);
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+double drawFloor(int sprites, int frames) {
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    SDL_Texture* background = backgroundTexture(r);
+    SDL_Texture* sprite = spriteTexture(r);
+    std::vector<double> times;
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        SDL_RenderCopy(r, background, nullptr, nullptr);
+        for (int i = 0; i < sprites; ++i) {
+            const SDL_FRect at{static_cast<float>((i * 173) % (kWidth - kSprite)),
+                               static_cast<float>((i * 97) % (kHeight - kSprite)), kSprite,
+                               kSprite};
+            SDL_RenderCopyExF(r, sprite, nullptr, &at, 10.0 + (i * 37 + f) % 340, nullptr,
+                              SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(r);
+        times.push_back(millisecondsSince(t0));
+    }
+    SDL_DestroyTexture(sprite);
+    SDL_DestroyTexture(background);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    return median(times);
+}
+
+double stepFloor(int resting, int frames) {
+    b2World world({0, -9.81f});
+    b2PolygonShape box;
+    box.SetAsBox(0.25f, 0.25f);
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.isSensor = true;
+    for (int i = 0; i < resting; ++i) {
+        b2BodyDef def;
+        def.position = {-4.0f + static_cast<float>(i % 10) * 0.9f,
+                        -2.5f + static_cast<float>(i / 10) * 0.9f};
+        world.CreateBody(&def)->CreateFixture(&fixture);
+    }
+    b2BodyDef moved;
+    moved.type = b2_dynamicBody;
+    moved.gravityScale = 0;
+    b2Body* hand = world.CreateBody(&moved);
+    hand->CreateFixture(&fixture);
+    std::vector<double> times;
+    for (int f = 0; f < frames; ++f) {
+        const float t = static_cast<float>(f) / 60.0f;
+        const auto t0 = std::chrono::steady_clock::now();
+        hand->SetTransform({3.5f * std::cos(t), 2.0f * std::sin(t)}, 0);
+        world.Step(1.0f / 60.0f, 8, 3);
+        times.push_back(millisecondsSince(t0) * 1000.0);
+    }
+    return median(times);
+}
+
+}  // namespace
+
+FloorCost measureFloor(int sprites, int resting, int frames) {
+    return {stepFloor(resting, frames), drawFloor(sprites, frames)};
+}

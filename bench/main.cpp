@@ -1,0 +1,148 @@
+// The speed of every scene beside the floor of a bare SDL2 and Box2D loop,
+// printed as one table: `frockshop_bench` (see the README). Exits non-zero
+// when a scene misses a target, so a new scene is held to them too.
+// `frockshop_bench --micro` runs the Google Benchmark cases instead.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/Floor.h"
+#include "bench/SceneRun.h"
+#include "bench/Start.h"
+#include "bench/Stats.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr double kDrawTimesFloor = 1.5;
+constexpr double kLogicTimesFloor = 3.0;
+constexpr double kColdStartMs = 150;
+constexpr double kRssMb = 60;
+constexpr int kFloorFrames = 240;
+
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(FROCK_TEST_ASSETS "/scenes"))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The median of each measure over the rounds.
+SceneCost medianOf(const std::vector<SceneCost>& runs) {
+    const auto m = [&](auto field) {
+        std::vector<double> v;
+        for (const SceneCost& c : runs) v.push_back(static_cast<double>(c.*field));
+        return median(v);
+    };
+    SceneCost c;
+    c.sprites = static_cast<int>(m(&SceneCost::sprites));
+    c.bodies = static_cast<int>(m(&SceneCost::bodies));
+    c.logicUs = m(&SceneCost::logicUs);
+    c.drawMs = m(&SceneCost::drawMs);
+    c.allocations = m(&SceneCost::allocations);
+    c.firstFrameMs = m(&SceneCost::firstFrameMs);
+    c.longestMs = m(&SceneCost::longestMs);
+    return c;
+}
+
+const char* mark(bool ok, int& misses) {
+    if (!ok) ++misses;
+    return ok ? "  " : " !";
+}
+
+int table(int rounds, bool window) {
+    const std::vector<std::string> names = sceneNames();
+    std::map<std::string, std::vector<SceneCost>> runs;
+    // Rounds interleave the scenes, so a busy moment of the machine does not
+    // land on one scene alone.
+    for (int r = 0; r < rounds; ++r)
+        for (const std::string& n : names) runs[n].push_back(measureScene(n));
+
+    int misses = 0;
+    std::printf(
+        "Per scene, steady frames from 1.5 s to 3 s after its first frame; ! marks a missed "
+        "target.\n"
+        "software renderer 1200 x 800; medians of %d rounds\n\n",
+        rounds);
+    std::printf("%-22s %5s %5s | %9s %9s %5s | %7s %7s %5s | %6s | %8s %8s\n", "scene", "drawn",
+                "bodies", "logic us", "floor us", "x", "draw ms", "floor", "x", "allocs",
+                "first ms", "worst ms");
+    for (const std::string& n : names) {
+        const SceneCost c = medianOf(runs[n]);
+        const FloorCost f = measureFloor(c.sprites, std::max(0, c.bodies - 1), kFloorFrames);
+        const double logicX = f.physicsUs > 0 ? c.logicUs / f.physicsUs : 0;
+        const double drawX = f.drawMs > 0 ? c.drawMs / f.drawMs : 0;
+        std::printf(
+            "%-22s %5d %6d | %9.2f %9.2f %4.1f%s| %7.2f %7.2f %4.2f%s| %6.2f%s| %8.1f %8.2f%s\n",
+            n.c_str(), c.sprites, c.bodies, c.logicUs, f.physicsUs, logicX,
+            mark(logicX <= kLogicTimesFloor, misses), c.drawMs, f.drawMs, drawX,
+            mark(drawX <= kDrawTimesFloor, misses), c.allocations, mark(c.allocations == 0, misses),
+            c.firstFrameMs, c.longestMs, mark(c.longestMs <= kFrameMs, misses));
+    }
+    std::printf(
+        "\nlogic us: a frame of the game without drawing; floor us: one Box2D step with the "
+        "scene's bodies, one moved by hand.\n"
+        "draw ms: the game's drawing; floor: a background and as many turned 128 px sprites as "
+        "the scene draws.\n"
+        "allocs: heap allocations a steady frame, every library's; first ms: from the request "
+        "to its first frame drawn;\n"
+        "worst ms: the longest frame (logic and drawing) from that frame on, for 3 s.\n\n");
+
+    const StartCost headless = measureStart(false);
+    std::printf("cold start, headless:  %7.1f ms to the first title frame, peak RSS %5.1f MB\n",
+                headless.firstFrameMs, headless.peakRssMb);
+    const double runHeadless = wholeRunPeakRssMb(false);
+    std::printf("whole run, headless:   peak RSS %5.1f MB%s\n", runHeadless,
+                mark(runHeadless > 0 && runHeadless <= kRssMb, misses));
+    if (!window) {
+        std::printf("no display: the window's rows are left out (scripts/bench.sh runs Xvfb)\n");
+        return misses > 0 ? 1 : 0;
+    }
+    const StartCost windowed = measureStart(true);
+    if (!windowed.ok) {
+        std::printf("cold start, window: no window could be opened\n");
+        return 1;
+    }
+    std::printf("cold start, window:    %7.1f ms to the first title frame%s, peak RSS %5.1f MB\n",
+                windowed.firstFrameMs, mark(windowed.firstFrameMs <= kColdStartMs, misses),
+                windowed.peakRssMb);
+    for (const auto& [scene, p] : windowed.paces)
+        std::printf(
+            "  in the window, %-22s %4d frames at 60 a second, %d late, longest %5.2f ms%s\n",
+            scene.c_str(), p.frames, p.late, p.longestMs, mark(p.late == 0, misses));
+    const double runWindow = wholeRunPeakRssMb(true);
+    std::printf("whole run, window:     peak RSS %5.1f MB%s\n", runWindow,
+                mark(runWindow > 0 && runWindow <= kRssMb, misses));
+    std::printf("\n%d target%s missed\n", misses, misses == 1 ? "" : "s");
+    return misses > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() > 1 && args[0] == "--peak-rss")
+        return peakRssChild({args.begin() + 1, args.end()});
+    if (args.size() == 3 && args[0] == "--start-child")
+        return startChild(args[1] == "window", std::stoll(args[2]));
+    if (!args.empty() && args[0] == "--micro") {
+        argv[1] = argv[0];
+        int n = argc - 1;
+        benchmark::Initialize(&n, argv + 1);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+    int rounds = 3;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--rounds") rounds = std::max(1, std::atoi(args[i + 1].c_str()));
+    const char* display = std::getenv("DISPLAY");
+    return table(rounds, display && *display);
+}
