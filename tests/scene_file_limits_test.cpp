@@ -38,6 +38,9 @@ TEST(SceneFileLimits, BrokenValuesAreRefusedWithAShortMessage) {
          "out of range"},
         {"a colour part beyond int",
          R"({"objects":[{"name":"A","sprite":{"colour":[4294967551,0,0]}}]})", "out of range"},
+        {"a picture name longer than a file name may be",
+         R"({"objects":[{"name":"A","sprite":{"picture":")" + std::string(400, 'a') + R"("}}]})",
+         "no picture named"},
         {"a negative order beyond int",
          R"({"objects":[{"name":"A","sprite":{"order":-99999999999}}]})", "out of range"},
     };

@@ -542,14 +542,17 @@ PictureRef SceneLoader::picture(const std::string& name, std::string* error) con
     // Names are plain: a picture cannot reach outside assets/art.
     if (name.empty() || name.find('/') != std::string::npos ||
         name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
-        if (error) *error = "\"" + name + "\" is not a picture name";
+        if (error) *error = scenefile::excerpt(name) + " is not a picture name";
         return nullptr;
     }
     const auto dir = assets_ / "art";
+    // Asked without throwing: a name longer than the file system allows is
+    // just a picture that is not there.
+    std::error_code ec;
     auto file = dir / (name + ".svg");
-    if (!std::filesystem::exists(file)) file = dir / (name + ".png");
-    if (!std::filesystem::exists(file)) {
-        if (error) *error = "no picture named \"" + name + "\" in " + dir.string();
+    if (!std::filesystem::exists(file, ec)) file = dir / (name + ".png");
+    if (!std::filesystem::exists(file, ec)) {
+        if (error) *error = "no picture named " + scenefile::excerpt(name) + " in " + dir.string();
         return nullptr;
     }
     PictureRef p = loadPicture(file, name, error);
@@ -602,6 +605,9 @@ std::unique_ptr<LoadedScene> SceneLoader::loadText(const std::string& text, cons
     } catch (const SceneError& e) {
         s->error = file + ": " + e.where + ": " + e.what;
     } catch (const json::exception& e) {
+        s->error = file + ": " + e.what();
+    } catch (const std::exception& e) {
+        // Anything else a broken file sets off is still only a broken file.
         s->error = file + ": " + e.what();
     }
     // Nothing of a broken scene survives; its objects never reach the world.
