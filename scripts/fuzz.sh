@@ -56,7 +56,7 @@ for t in "${targets[@]}"; do
   total=0
   for log in "$out/logs/$t"/fuzz-*.log; do
     [ -f "$log" ] || continue
-    n=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+    n=$(grep -o '^#[0-9]\+' "$log" | tail -1 | tr -d '#')
     total=$((total + ${n:-0}))
   done
   echo "fuzz_$t: $total executions"
