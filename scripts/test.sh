@@ -24,3 +24,10 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt" \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# The fuzz targets (clang, libFuzzer): replay their seeds and every input that
+# once broke one, then fuzz each a little. scripts/fuzz.sh runs them long.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFROCK_FUZZ=ON \
+  -DFROCK_WERROR=ON -DFROCK_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_scene fuzz_picture fuzz_script fuzz_store
+ctest --test-dir build-fuzz -R '^fuzz\.' --output-on-failure -j "$jobs"
