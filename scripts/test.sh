@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: in the
-# default build, in an optimised Release build, and under AddressSanitizer
-# and UndefinedBehaviorSanitizer. Our own checks treat warnings as errors.
+# default build, in an optimised Release build, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of the fuzz targets. Our own
+# checks treat warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
