@@ -46,8 +46,10 @@ void Renderer::Impl::layout() {
 }
 
 SDL_Surface* Renderer::Impl::softwareSurface() const {
-    if (!software) return nullptr;
-    return target ? target : SDL_GetWindowSurface(window);
+    // Only a surface of our own: writing into a window's surface behind its
+    // software renderer loses what the renderer draws after it (a popup's
+    // panel over its backdrop), so a window blends through SDL.
+    return software ? target : nullptr;
 }
 
 // Window coordinates are in points, which a high-density display draws with
