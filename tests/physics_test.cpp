@@ -128,6 +128,52 @@ TEST_F(PhysicsTest, ExtremeOffsetsScalesAndPositionsNeverStopTheGame) {
     }
 }
 
+// --- Fast swipes ------------------------------------------------------------
+
+// A finger swipes faster than a tool's own size each frame: every target the
+// tool passes over is met, begun and ended, even those it only crossed.
+TEST_F(PhysicsTest, AFastSwipeMeetsEveryTargetItCrosses) {
+    struct Case {
+        const char* what;
+        Vec2 from, to;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"across all three in one frame",
+         {-3, 0},
+         {3, 0},
+         {"+tool a", "+tool b", "+tool c", "-tool a", "-tool b", "-tool c"}},
+        {"ending on the last",
+         {-3, 0},
+         {1, 0},
+         {"+tool a", "+tool b", "+tool c", "-tool a", "-tool b"}},
+        {"passing beside them", {-3, 2}, {3, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Physics p;
+        std::vector<ContactEvent> ev;
+        auto make = [&](const char* name, Vec2 at, Collider col) -> Object& {
+            Object& o = w.create(name);
+            o.setPosition({at.x, at.y, 0});
+            o.addCollider(col);
+            return o;
+        };
+        Object& tool = make("tool", c.from, circleOf(0.2f));
+        make("a", {-1, 0}, circleOf(0.2f));
+        make("b", {0, 0}, circleOf(0.2f));
+        make("c", {1, 0}, circleOf(0.2f));
+        p.step(w, kFrame, ev);
+        ev.clear();
+        tool.setPosition({c.to.x, c.to.y, 0});
+        p.step(w, kFrame, ev);
+        Log got;
+        for (const ContactEvent& e : ev)
+            got.push_back((e.begin ? "+" : "-") + e.nameA + " " + e.nameB);
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
 // --- Followers --------------------------------------------------------------
 
 TEST_F(PhysicsTest, DraggedToolOverRestingTargetBeginsThenEnds) {

@@ -145,7 +145,8 @@ struct PairState {
     ObjectRef a, b;
     std::string nameA, tagA, nameB, tagB;
     int touching = 0;
-    int touchingBefore = 0;  // at the start of this step, once `dirty`
+    int touchingBefore = 0;      // at the start of this step, once `dirty`
+    bool touchedInStep = false;  // it touched at some piece of this step
     bool dirty = false;
 };
 
@@ -158,6 +159,15 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::map<PairKey, PairState>::iterator> changed;
     std::vector<ObjectRecord*> simulatedThisStep;
     std::vector<ObjectRecord*> frozenThisStep;
+    // A follower that moved further in one frame than its own size: it is
+    // carried along its path piece by piece, so a fast swipe meets every
+    // target it crosses rather than jumping over them.
+    struct Sweep {
+        b2Body* body;
+        b2Vec2 from, to;
+    };
+    std::vector<Sweep> sweeps;
+    int sweepPieces = 1;
     std::uint32_t stamp = 0;
     // Last, so it goes first: its fixtures point at the records above.
     std::unique_ptr<b2World> world;
@@ -241,6 +251,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             changed.push_back(it);
         }
         s.touching += delta;
+        if (s.touching > 0) s.touchedInStep = true;
     }
 
     // --- Bringing the bodies in line with the objects. ---
@@ -249,6 +260,8 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         ++stamp;
         simulatedThisStep.clear();
         frozenThisStep.clear();
+        sweeps.clear();
+        sweepPieces = 1;
         w.forEach([this](Object& o) {
             if (!o.active() || !wantsPhysics(o)) return;
             auto it = records.find(o.serial());
@@ -336,8 +349,35 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         const float angle = radians(rot);
         if (b->GetPosition() == toB2(pos) && b->GetAngle() == angle) return;
         if (b->GetType() == b2_staticBody) wake(*b);  // those it leaves
-        b->SetTransform(toB2(pos), angle);
+        const b2Vec2 from = b->GetPosition(), to = toB2(pos);
+        const int pieces = piecesToSweep(*b, from, to);
+        if (pieces > 1) {
+            // Starts from where it was; simulate() carries it the rest.
+            b->SetTransform(from, angle);
+            sweeps.push_back({b, from, to});
+            sweepPieces = std::max(sweepPieces, pieces);
+        } else {
+            b->SetTransform(to, angle);
+        }
         wake(*b);
+    }
+
+    // How many pieces a moving sensor follower's path needs so that no piece
+    // is longer than half its smallest fixture (only sensors count targets).
+    static int piecesToSweep(const b2Body& b, b2Vec2 from, b2Vec2 to) {
+        constexpr int kMostPieces = 32;
+        if (b.GetType() != b2_dynamicBody) return 1;
+        float smallest = kLargestExtent;
+        for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+            if (!f->IsSensor()) continue;
+            const b2AABB box = f->GetAABB(0);
+            smallest = std::min({smallest, box.upperBound.x - box.lowerBound.x,
+                                 box.upperBound.y - box.lowerBound.y});
+        }
+        const float step = std::max(smallest * 0.5f, kSmallestExtent);
+        const float distance = (to - from).Length();
+        if (!(distance > step)) return 1;
+        return std::min(kMostPieces, static_cast<int>(std::ceil(distance / step)));
     }
 
     b2Body* follower(const Object& o, ObjectRecord& r, bool sensor) {
@@ -474,9 +514,15 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     void simulate(float dt) {
         if (!(dt > 0)) dt = 0;  // time held (or NaN): contacts still update
         dt = std::min(dt, kLongestStep * kMostSubSteps);
-        const int pieces = std::max(1, static_cast<int>(std::ceil(dt / kLongestStep)));
+        const int pieces =
+            std::max({1, static_cast<int>(std::ceil(dt / kLongestStep)), sweepPieces});
         const float h = dt / static_cast<float>(pieces);
         for (int i = 0; i < pieces; ++i) {
+            const float along = static_cast<float>(i + 1) / static_cast<float>(pieces);
+            for (const Sweep& w : sweeps) {
+                w.body->SetTransform(w.from + along * (w.to - w.from), w.body->GetAngle());
+                w.body->SetAwake(true);
+            }
             world->Step(h, kVelocityIterations, kPositionIterations);
             holdFrozen();
         }
@@ -507,9 +553,11 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
 
     // One begin when a pair's first fixture pair starts touching, one end
     // when its last stops; a pair that ended and began again within the
-    // step (a collider rebuilt at a new scale) never stopped touching.
+    // step (a collider rebuilt at a new scale) never stopped touching, and
+    // one that began and ended within it (a swipe across a target) did both.
     // Ends go first so a handler sees a partner leave before the next
-    // arrives; within each, pairs go by serial for repeatable runs.
+    // arrives, then begins, then the ends of what was only passed through;
+    // within each, pairs go by serial for repeatable runs.
     void emit(std::vector<ContactEvent>& events) {
         std::sort(changed.begin(), changed.end(),
                   [](const auto& x, const auto& y) { return x->first < y->first; });
@@ -518,13 +566,22 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             if (s.touchingBefore > 0 && s.touching <= 0)
                 events.push_back({false, s.a, s.b, s.nameA, s.tagA, s.nameB, s.tagB});
         }
+        const auto passedThrough = [](const PairState& s) {
+            return s.touchingBefore <= 0 && s.touching <= 0 && s.touchedInStep;
+        };
         for (const auto& it : changed) {
             const PairState& s = it->second;
-            if (s.touchingBefore <= 0 && s.touching > 0)
+            if (s.touchingBefore <= 0 && (s.touching > 0 || passedThrough(s)))
                 events.push_back({true, s.a, s.b, s.nameA, s.tagA, s.nameB, s.tagB});
         }
         for (const auto& it : changed) {
+            const PairState& s = it->second;
+            if (passedThrough(s))
+                events.push_back({false, s.a, s.b, s.nameA, s.tagA, s.nameB, s.tagB});
+        }
+        for (const auto& it : changed) {
             it->second.dirty = false;
+            it->second.touchedInStep = false;
             if (it->second.touching <= 0) pairs.erase(it);
         }
         changed.clear();
