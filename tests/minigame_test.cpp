@@ -312,6 +312,36 @@ TEST_F(MiniGame, ImpatientPressesDoNothingOutOfTurn) {
     EXPECT_NE(g.find("Indicator (1)"), nullptr);
 }
 
+// A nut given up half turned, each way: the wrench button brings the
+// wrench back straight, and every nut after comes off (or goes on) with an
+// ordinary turn.
+TEST_F(MiniGame, ANutGivenUpHalfTurnedLeavesTheWrenchFitForTheNext) {
+    auto giveUp = [&](int n, float degrees) {
+        g.tap("BtnWrench");
+        putWrenchOn(n);
+        g.seconds(0.55);
+        turn(degrees);
+        EXPECT_NEAR(wrench->rotation(), degrees, 6);
+        g.tap("BtnWrench");
+        g.frames(1);
+        EXPECT_NEAR(wrench->rotation(), 0, 1e-3f);
+    };
+    giveUp(1, -150);
+    for (int n = 0; n < 4; ++n) nutTurned(n, true);
+    ASSERT_EQ(repair->nutsOff(), 4);
+    g.seconds(1.1);
+    soldered();
+    gearChanged();
+    g.dragAndDrop("NewGear", at("BoxCollider"));
+    g.tap("Switch");
+    g.tap("Switch");
+    g.seconds(2.1);
+    giveUp(2, 150);
+    for (int n = 0; n < 4; ++n) nutTurned(n, false);
+    EXPECT_EQ(repair->nutsBack(), 4);
+    EXPECT_TRUE(g.usable("BtnNext"));
+}
+
 // With the lid on, the wrench on the nut by the cracked gear is gripped
 // anywhere along its handle; nothing invisible lies over it.
 TEST_F(MiniGame, TheWrenchByTheGearIsGrippedAlongItsHandle) {

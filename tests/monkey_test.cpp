@@ -1,6 +1,9 @@
 // Random play and the built-in player's second look.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "GameBinary.h"
 #include "TestGame.h"
 #include "platform/driver/Autoplay.h"
@@ -69,6 +72,269 @@ TEST(MonkeyPlay, SessionsEndWhereThePlayerFinishesAndASeedRepeats) {
     ASSERT_FALSE(first.trace.empty());
     ASSERT_FALSE(second.trace.empty());
     EXPECT_EQ(first.trace.back()["frame"], second.trace.back()["frame"]);
+}
+
+// The built-in player handed its scene half played, as random play leaves
+// it: it must see what is done, where the tools lie and whether one is
+// still held, and play on through the finger to the next scene, aiming
+// only at what is on screen and needing no second look.
+struct HalfPlayed {
+    const char* name;
+    std::function<void(TestGame&)> play;
+};
+
+void finishesFromEach(const std::string& scene, const std::vector<HalfPlayed>& cases,
+                      int nextNumber) {
+    for (const HalfPlayed& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame g;
+        g.open(scene);
+        c.play(g);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        ASSERT_EQ(g.engine().activeSceneName(), scene);
+        driver::Driver d(g.engine(), {scene, {}});
+        d.setMonkey(1, 0, 7);  // no random events: the player takes over at once
+        while (d.step()) {
+        }
+        const std::string trace = g.trace();
+        for (const auto& e : traceEvents(trace, "error")) ADD_FAILURE() << e["text"];
+        EXPECT_TRUE(traceEvents(trace, "replan").empty());
+        const auto loads = traceEvents(trace, "load_scene");
+        EXPECT_EQ(loads.size(), 1u);
+        if (!loads.empty()) {
+            EXPECT_EQ(loads[0]["number"], nextNumber);
+        }
+    }
+}
+
+// Where a world tool lands when dragged to lie under a button.
+Vec3 under(TestGame& g, const std::string& button) {
+    return g.engine().camera().screenToWorld(g.engine().screenPointOf(*g.find(button)));
+}
+
+namespace cloth {
+void chosen(TestGame& g) {
+    g.tap("Cloth 1");
+    g.seconds(1.2);
+}
+void tapeOut(TestGame& g) {
+    chosen(g);
+    g.tap("BtnTape");
+}
+void tapePulled(TestGame& g) {
+    tapeOut(g);
+    g.press("TapeRoll");
+    g.dragTo({-3.3f, -2.35f, 0}, 30);
+    g.release();
+    g.tap("BtnRubber");
+}
+Vec3 segment(TestGame& g, int i) {
+    return g.find("Segment " + std::to_string(i))->position();
+}
+void traced(TestGame& g) {
+    tapePulled(g);
+    g.press("Rubber");
+    g.dragTo(segment(g, 1), 20);
+    g.dragTo(segment(g, 8), 40);
+    g.release();
+    g.settle();
+}
+// The scissors cut with their blade tips, 0.45 left of their middle.
+Vec3 cutting(TestGame& g, int m) {
+    return g.find("Marker " + std::to_string(m))->position() + Vec3{0.45f, 0, 0};
+}
+void twoMarkersCut(TestGame& g) {
+    traced(g);
+    g.frames(1);
+    g.tap("BtnScissors");
+    g.press("Scissors");
+    const Vec3 second = cutting(g, 2);
+    g.dragTo(cutting(g, 1), 30);
+    g.dragTo(second, 20);
+}
+}  // namespace cloth
+
+TEST(BuiltInPlayer, FinishesTheClothLayoutFromWhereverItWasLeft) {
+    finishesFromEach(
+        "3.TailorShopScene",
+        {
+            {"just opened", [](TestGame&) {}},
+            {"a cloth still rolling in",
+             [](TestGame& g) {
+                 g.tap("Cloth 3");
+                 g.frames(20);
+             }},
+            {"a cloth chosen", cloth::chosen},
+            {"the tape out", cloth::tapeOut},
+            {"the tape pulled half way and held",
+             [](TestGame& g) {
+                 cloth::tapeOut(g);
+                 g.press("TapeRoll");
+                 g.dragTo({0, -2.35f, 0}, 20);
+             }},
+            {"the tape pulled", cloth::tapePulled},
+            {"three segments rubbed, the rubber still held",
+             [](TestGame& g) {
+                 cloth::tapePulled(g);
+                 g.press("Rubber");
+                 g.dragTo(cloth::segment(g, 1), 20);
+                 g.dragTo(cloth::segment(g, 3), 20);
+             }},
+            // A press that began while another was still held (which only a
+            // driven finger can do) takes the rubber's release with it: the
+            // rubber stays under a cloth button, which takes a press on its
+            // middle.
+            {"the rubber left under a cloth button",
+             [](TestGame& g) {
+                 cloth::tapePulled(g);
+                 g.press("Rubber");
+                 g.dragTo(under(g, "Cloth 4"), 20);
+                 g.press(Vec3{-4, -3, 0});
+                 g.release();
+                 g.settle();
+                 EXPECT_NEAR(distance(g.find("Rubber")->position(), under(g, "Cloth 4")), 0, 1e-3f);
+             }},
+            {"the line traced", cloth::traced},
+            {"two markers cut, the scissors still held", cloth::twoMarkersCut},
+            {"two markers cut, the scissors let go under a cloth button",
+             [](TestGame& g) {
+                 cloth::twoMarkersCut(g);
+                 g.dragTo(under(g, "Cloth 2"), 20);
+                 g.release();
+             }},
+            {"the cut piece shown",
+             [](TestGame& g) {
+                 cloth::twoMarkersCut(g);
+                 g.dragTo(cloth::cutting(g, 7), 60);
+                 g.release();
+                 g.frames(2);
+                 EXPECT_TRUE(g.usable("BtnNext"));
+             }},
+        },
+        3);
+}
+
+namespace machine {
+// Grips the wrench a little off the line left of its pivot and takes the
+// finger round it by `degrees` (negative: clockwise) in 5 degree steps.
+void turn(TestGame& g, float degrees, bool letGo = true) {
+    const Vec3 pivot = g.find("Wrench")->position();
+    auto finger = [&](float deg) {
+        const float rad = deg * 3.14159265f / 180;
+        return pivot + Vec3{0.9f * std::cos(rad), 0.9f * std::sin(rad), 0};
+    };
+    const float start = degrees < 0 ? -173.7f : 173.7f;
+    g.press(finger(start));
+    for (int i = 1; i <= static_cast<int>(std::fabs(degrees) / 5); ++i)
+        g.moveTo(finger(start + std::copysign(5.0f * static_cast<float>(i), degrees)));
+    if (letGo) g.release();
+}
+void onNut(TestGame& g, int n) {
+    g.press("Wrench");
+    g.dragTo(g.find("ln" + std::to_string(n))->position(), 12);
+    g.release();
+    g.seconds(0.6);
+}
+void nutsOff(TestGame& g, int count) {
+    g.tap("BtnWrench");
+    for (int n = 1; n <= count; ++n) {
+        onNut(g, n);
+        turn(g, -350);
+        g.frames(2);
+    }
+}
+void lidOff(TestGame& g) {
+    nutsOff(g, 4);
+    g.seconds(1.1);
+}
+void soldered(TestGame& g) {
+    lidOff(g);
+    g.tap("BtnSolder");
+    g.press("SolderingIron");
+    g.dragTo(g.find("Crack")->position() + Vec3{0.8f, 0, 0}, 12);
+    g.release();
+    g.seconds(1.6);
+}
+void gearChanged(TestGame& g) {
+    soldered(g);
+    g.tap("BtnGear");
+    g.seconds(1.1);
+}
+void gearFitted(TestGame& g) {
+    gearChanged(g);
+    g.dragAndDrop("NewGear", g.find("BoxCollider")->position());
+}
+void started(TestGame& g) {
+    gearFitted(g);
+    g.tap("Switch");
+    g.tap("Switch");
+}
+void twoNutsBack(TestGame& g) {
+    started(g);
+    g.seconds(2.1);
+    g.tap("BtnWrench");
+    for (int n : {3, 1}) {
+        onNut(g, n);
+        turn(g, 350);
+        g.frames(2);
+    }
+}
+}  // namespace machine
+
+TEST(BuiltInPlayer, FinishesTheMachineRepairFromWhereverItWasLeft) {
+    finishesFromEach("7.MiniGame",
+                     {
+                         {"just opened", [](TestGame&) {}},
+                         {"the wrench out", [](TestGame& g) { g.tap("BtnWrench"); }},
+                         {"a nut half turned, the wrench still held",
+                          [](TestGame& g) {
+                              g.tap("BtnWrench");
+                              machine::onNut(g, 2);
+                              machine::turn(g, -150, false);
+                          }},
+                         {"a nut half turned and given up",
+                          [](TestGame& g) {
+                              g.tap("BtnWrench");
+                              machine::onNut(g, 2);
+                              machine::turn(g, -150);
+                              g.tap("BtnWrench");
+                          }},
+                         {"two nuts off", [](TestGame& g) { machine::nutsOff(g, 2); }},
+                         {"the lid sliding off", [](TestGame& g) { machine::nutsOff(g, 4); }},
+                         {"the lid off", machine::lidOff},
+                         {"the crack soldered", machine::soldered},
+                         {"the cracked gear on its way out",
+                          [](TestGame& g) {
+                              machine::soldered(g);
+                              g.tap("BtnGear");
+                          }},
+                         {"the gear changed", machine::gearChanged},
+                         {"the new gear held half way",
+                          [](TestGame& g) {
+                              machine::gearChanged(g);
+                              g.press("NewGear");
+                              g.dragTo({1, 1, 0}, 10);
+                          }},
+                         {"the new gear fitted", machine::gearFitted},
+                         {"the lamps put out",
+                          [](TestGame& g) {
+                              machine::gearFitted(g);
+                              g.tap("Switch");
+                          }},
+                         {"the machine started, the lid closing", machine::started},
+                         {"two nuts back on", machine::twoNutsBack},
+                         {"all four nuts back on",
+                          [](TestGame& g) {
+                              machine::twoNutsBack(g);
+                              for (int n : {2, 4}) {
+                                  machine::onNut(g, n);
+                                  machine::turn(g, 350);
+                                  g.frames(2);
+                              }
+                              EXPECT_TRUE(g.usable("BtnNext"));
+                          }},
+                     },
+                     4);
 }
 
 }  // namespace

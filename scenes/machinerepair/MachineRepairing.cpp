@@ -94,6 +94,10 @@ void MachineRepairing::start() {
 void MachineRepairing::UseWrench() {
     for (int i = 0; i < 4; ++i) frock::at(indicator, i).setAlpha(255);
     tool1.setPosition(kOrigin);
+    // Straight, as a done nut leaves it: a turn counts only when the handle
+    // comes round to where it started from straight, so a wrench taken off
+    // a nut half turned would never finish another.
+    tool1.setRotation(0);
     if (wdrag) {
         // One Drag at a time: a second one would keep the wrench following
         // the finger after a nut has taken the first away.

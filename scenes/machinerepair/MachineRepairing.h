@@ -42,6 +42,8 @@ class MachineRepairing : public frock::Behaviour {
     int nutsOff() const { return nr; }
     int nutsBack() const { return a; }
     int switchState() const { return sw; }
+    bool gearChanged() const { return gearChanging; }
+    bool machineRunning() const { return machineStarted; }
     static const frock::Registered registration;
 
   private:

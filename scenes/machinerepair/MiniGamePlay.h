@@ -1,9 +1,33 @@
 #pragma once
 
+#include <array>
 #include <string>
 
-// How a child plays the machine repair, as driver script lines from the
-// moment the scene has started: four nuts off, solder, new gear, the switch
-// twice, four nuts back on, next. The built-in player and the end-to-end
-// test both play it.
-std::string miniGamePlay();
+#include "platform/engine/Math.h"
+
+namespace frock {
+class Engine;
+}
+
+// How far the child has got in the machine repair, as the screen shows it.
+// The default is a scene just opened.
+struct MiniGameProgress {
+    std::array<bool, 4> nutOff{};  // by nut, 0 to 3
+    bool lidAway = false;          // it has finished sliding off
+    bool soldered = false;
+    bool gearChanged = false;  // the gear-change button has been pressed
+    bool gearShown = false;    // the cracked gear has gone and the new one shows
+    bool gearFitted = false;
+    int switchState = 0;
+    bool machineStarted = false;
+    bool lidBack = false;           // it has finished closing again
+    std::array<bool, 4> nutBack{};  // by nut, 0 to 3
+    frock::Vec2 gearGrip;           // where a press takes the new gear
+};
+
+MiniGameProgress miniGameProgress(frock::Engine& engine);
+
+// How a child plays the machine repair on from `done`, as driver script
+// lines: the nuts off, solder, new gear, the switch, the nuts back on, next.
+// The built-in player and the end-to-end test both play it.
+std::string miniGamePlay(const MiniGameProgress& done = {});
