@@ -78,6 +78,13 @@ TEST_F(DriverTest, TapPressDragAndReleaseGoThroughTheFinger) {
     EXPECT_NEAR(Grabber::lastDrag.y, 0.5, 1e-3);
 }
 
+// One finger: a press while the finger is still down lifts it first, so the
+// tool it held is let go (and glides home) before the next press lands.
+TEST_F(DriverTest, APressWhileTheFingerIsDownLetsGoFirst) {
+    play("press Tool\ndrag -1 0.5 0.3\ntap Pick\n");
+    EXPECT_EQ(gSeen, (std::vector<std::string>{"press Tool", "release Tool", "choose 2"}));
+}
+
 TEST_F(DriverTest, OrbitTurnsTheFingerAboutItsTarget) {
     play("press 1 0\norbit \"Spot A\" 90 0.5\nstate\nquit\n");
     // Start (1,0) is 3 from Spot A at (-2,0); a quarter turn ends at (-2,3).

@@ -426,15 +426,21 @@ void Driver::feed() {
     Input& in = engine_.input();
     const int n = frameCount(a.cmd);
     const int k = a.frame + 1;
+    // One finger: one still down lifts before it presses again, as a real
+    // finger must, so the tool it held gets its release.
+    const auto press = [&] {
+        if (in.fingerDown()) in.push(Input::Kind::Release, in.pointer());
+        in.push(Input::Kind::Press, a.target);
+    };
     switch (a.cmd.op) {
         case Command::Op::Tap:
             if (a.frame == 0)
-                in.push(Input::Kind::Press, a.target);
+                press();
             else
                 in.push(Input::Kind::Release, a.target);
             break;
         case Command::Op::Press:
-            in.push(Input::Kind::Press, a.target);
+            press();
             break;
         case Command::Op::Release:
             in.push(Input::Kind::Release, in.pointer());
