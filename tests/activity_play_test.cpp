@@ -53,6 +53,7 @@ TEST_F(ActivityPlay, AutoplayPlaysBothScenesToTheirEnds) {
         const GameRun r = game.run({"--autoplay", "--seed", seed, "--max-time", "75"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.events("error").empty()) << r.err;
+        EXPECT_TRUE(r.events("player_miss").empty()) << "the player aims at what is there";
         const auto l = r.sceneNumbers();
         ASSERT_GE(l.size(), 4u);
         EXPECT_EQ(std::vector<int>(l.begin(), l.begin() + 4), (std::vector<int>{1, 2, 3, 4}));

@@ -53,6 +53,40 @@ TEST(BuiltInPlayer, LooksAgainWhenItsSceneDoesNotMoveOn) {
     EXPECT_EQ(traceEvents(g.trace(), "replan").size(), 1u);
 }
 
+// A player's command that finds nothing (a button a child's dialog hid) is a
+// miss the player gets over by looking again, not a failure of the run.
+const driver::PlayerRegistration missingPlayer{
+    "MissStart", [](Random&, Engine& e) {
+        return driver::commands(e.world().find("Gone") ? "wait 0.5\ntap Gone\n" : "tap Door\n");
+    }};
+
+TEST(BuiltInPlayer, AMissIsTracedAndThePlayerLooksAgain) {
+    TestGame g(true);
+    StickyDoor::presses = 1;  // one more press opens it
+    g.writeScene("MissStart", R"({"objects":[
+      {"name":"Gone"},
+      {"name":"Canvas","canvas":{}},
+      {"name":"Door","parent":"Canvas","image":{"picture":"dot"},
+       "button":{"onClick":[{"object":"Door","call":"StickyDoor.Push"}]},
+       "behaviours":[{"class":"StickyDoor"}]}
+    ]})");
+    g.writeScene("ReplanNext", R"({"objects":[{"name":"Done"}]})");
+    driver::Driver d(g.engine(), {"MissStart", {}});
+    d.setAutoplay(1, 1);
+    g.engine().openScene("MissStart");
+    for (int i = 0; i < 10; ++i) d.step();  // the player has looked and waits
+    ASSERT_NE(g.find("Gone"), nullptr);
+    g.find("Gone")->remove();  // goes before the player's tap lands
+    while (d.step() && g.engine().activeSceneName() != "ReplanNext" &&
+           g.engine().time().unscaledTime() < 60) {
+    }
+    EXPECT_EQ(g.engine().activeSceneName(), "ReplanNext");
+    const std::string trace = g.trace();
+    EXPECT_EQ(traceEvents(trace, "player_miss").size(), 1u);
+    EXPECT_EQ(traceEvents(trace, "replan").size(), 1u);
+    EXPECT_EQ(d.run(), 0) << "a miss is no failure";
+}
+
 // Short sessions of random play from the title, each finished by the
 // built-in player: no crash, no stall, and a seed plays the same game twice.
 TEST(MonkeyPlay, SessionsEndWhereThePlayerFinishesAndASeedRepeats) {
@@ -97,7 +131,8 @@ void finishesFromEach(const std::string& scene, const std::vector<HalfPlayed>& c
         while (d.step()) {
         }
         const std::string trace = g.trace();
-        for (const auto& e : traceEvents(trace, "error")) ADD_FAILURE() << e["text"];
+        for (const char* ev : {"error", "player_miss"})
+            for (const auto& e : traceEvents(trace, ev)) ADD_FAILURE() << e["text"];
         EXPECT_TRUE(traceEvents(trace, "replan").empty());
         const auto loads = traceEvents(trace, "load_scene");
         EXPECT_EQ(loads.size(), 1u);

@@ -58,7 +58,8 @@ TEST_P(SceneTablePlay, LoadsAndItsPlayerReachesTheNextScene) {
         while (g.engine().activeSceneName() == scene && d.step()) {
         }
         const std::string t = g.trace();
-        for (const auto& e : traceEvents(t, "error")) ADD_FAILURE() << e["text"];
+        for (const char* ev : {"error", "player_miss"})
+            for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
         ASSERT_EQ(g.engine().activeSceneName(), "LoadingScene") << "the player did not finish";
         std::vector<int> asked;
         for (const auto& l : traceEvents(t, "load_scene")) asked.push_back(l["number"]);

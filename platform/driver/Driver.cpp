@@ -567,6 +567,14 @@ void Driver::inspectEvent(const Command& c) {
 }
 
 void Driver::error(const Command& c, const std::string& what) {
+    if (!scripted_) {
+        // The built-in player aimed at something that went while it played
+        // (a child's dialog came up, a button hid): it looks again when its
+        // scene does not move on, and the watchdog ends a run it cannot
+        // finish, so a miss is no failure of the run.
+        engine_.trace().event("player_miss", {{"text", what}});
+        return;
+    }
     ++scriptErrors_;
     const std::string text = "script line " + std::to_string(c.line) + ": " + what;
     engine_.trace().event("error", {{"text", text}});
