@@ -1,0 +1,52 @@
+#include "scenes/dotgame/OpenLevelToNext.h"
+
+#include "core/GameManager.h"
+#include "core/LoadingScene.h"
+#include "platform/engine/Context.h"
+#include "scenes/dotgame/MiniGameDot.h"
+
+const frock::Registered OpenLevelToNext::registration =
+    frock::registerBehaviour<OpenLevelToNext>("OpenLevelToNext")
+        .op("OpenNextScene", &OpenLevelToNext::OpenNextScene)
+        .routine("RemovePop", &OpenLevelToNext::RemovePop)
+        .routine("NextLevelOpen", &OpenLevelToNext::NextLevelOpen);
+
+void OpenLevelToNext::bind(frock::Fields& f) {
+    f("nextbut", nextbut);
+    f("ps", ps);
+    f("ads", ads);
+    f("adse", adse);
+    f("popup", popup);
+}
+
+void OpenLevelToNext::start() {
+    startRoutine(&OpenLevelToNext::RemovePop);
+    game().camera().aspect = 1.5f;
+    GameManager::showAds = true;
+}
+
+void OpenLevelToNext::update() {
+    if (MiniGameDot::stcounter != kDots) return;
+    ps.play();
+    ads.play();
+    adse.play();
+    nextbut.setInteractable(true);
+    MiniGameDot::stcounter = 0;
+}
+
+frock::Routine OpenLevelToNext::RemovePop() {
+    co_await frock::wait(2);
+    popup.setAlpha(0);
+    // A transparent popup would still meet the tracer and stand in the
+    // finger's way: once it is gone from sight it takes nothing.
+    if (frock::Object* o = popup.get()) {
+        while (!o->colliders.empty()) o->removeCollider(o->colliders.back().get());
+        if (o->pick) o->pick->enabled = false;
+        if (o->button) o->button->interactable = false;
+    }
+}
+
+frock::Routine OpenLevelToNext::NextLevelOpen() {
+    co_await frock::wait(0.5);
+    LoadingScene::LoadScene(5);
+}

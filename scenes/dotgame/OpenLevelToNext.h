@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Registry.h"
+
+// The dot game's controller: the popup for the first two seconds, the burst
+// and the sounds when every dot is touched, then on to the cutting.
+class OpenLevelToNext : public frock::Behaviour {
+  public:
+    // The dots the picture holds: the count that completes it.
+    static constexpr int kDots = 75;
+
+    frock::ButtonRef nextbut;
+    frock::EffectRef ps;
+    frock::SoundRef ads, adse;
+    frock::ObjectRef popup;
+
+    void bind(frock::Fields& f) override;
+    void start() override;
+    void update() override;
+
+    void OpenNextScene() { startRoutine(&OpenLevelToNext::NextLevelOpen); }
+
+    static const frock::Registered registration;
+
+  private:
+    frock::Routine RemovePop();
+    frock::Routine NextLevelOpen();
+};
