@@ -1,0 +1,57 @@
+#include "scenes/stitching/StitchingFrock.h"
+
+#include "core/LoadingScene.h"
+#include "platform/engine/Context.h"
+#include "scenes/clothlayout/LayoutSheet.h"
+#include "scenes/stitching/StitchingDotCollision.h"
+
+const frock::Registered StitchingFrock::registration =
+    frock::registerBehaviour<StitchingFrock>("StitchingFrock")
+        .op("OpenNextScene", &StitchingFrock::OpenNextScene)
+        .routine("RemovePop", &StitchingFrock::RemovePop)
+        .routine("NextLevelOpen", &StitchingFrock::NextLevelOpen);
+
+void StitchingFrock::bind(frock::Fields& f) {
+    f("sm", sm);
+    f("frock", frock);
+    f("popup", popup);
+    f("frockArray", frockArray);
+    f("nextbut", nextbut);
+    f("psy", psy);
+    f("ads", ads);
+    f("adis", adis);
+}
+
+void StitchingFrock::start() {
+    game().camera().aspect = 1.5f;
+    dots.clear();
+    for (frock::Object* d : game().withTag("Dot")) dots.emplace_back(d);
+    spr = frock::SpriteRef(frock);
+    // A cloth this scene has no frock for keeps the frock the file shows.
+    if (const frock::PictureRef picture = frock::at(frockArray, LayoutSheet::value); picture && spr)
+        spr->picture = picture;
+    spr.setAlpha(255);
+    for (const auto& d : dots) d.setAlpha(255);
+    sm.show();
+    startRoutine(&StitchingFrock::RemovePop);
+}
+
+void StitchingFrock::update() {
+    if (StitchingDotCollision::scounter != kDots) return;
+    sm.hide();
+    psy.play();
+    ads.play();
+    adis.play();
+    nextbut.setInteractable(true);
+    StitchingDotCollision::scounter = 0;
+}
+
+frock::Routine StitchingFrock::RemovePop() {
+    co_await frock::wait(2);
+    popup.setAlpha(0);
+}
+
+frock::Routine StitchingFrock::NextLevelOpen() {
+    co_await frock::wait(0.5);
+    LoadingScene::LoadScene(7);
+}
