@@ -1,6 +1,5 @@
 #include "bench/Allocations.h"
 
-#include <atomic>
 #include <cstddef>
 
 // glibc's own allocator under its internal names; defining malloc and its
@@ -14,14 +13,16 @@ void __libc_free(void*);
 }
 
 namespace {
-std::atomic<long> gCount{0};
+// Initial-exec thread storage in the program itself: reading it never
+// allocates, so malloc may use it.
+thread_local long tCount = 0;
 void counted() {
-    gCount.fetch_add(1, std::memory_order_relaxed);
+    ++tCount;
 }
 }  // namespace
 
 long allocationCount() {
-    return gCount.load(std::memory_order_relaxed);
+    return tCount;
 }
 
 extern "C" {

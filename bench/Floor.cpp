@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800, kSprite = 128;
+constexpr int kWidth = 1200, kHeight = 800;
 
 SDL_Texture* backgroundTexture(SDL_Renderer* r) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
@@ -27,17 +27,17 @@ SDL_Texture* backgroundTexture(SDL_Renderer* r) {
     return t;
 }
 
-// A soft disc with see-through corners, like most of the game's art.
-SDL_Texture* spriteTexture(SDL_Renderer* r) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, 32, SDL_PIXELFORMAT_ARGB8888);
-    const float c = kSprite / 2.0f;
-    for (int y = 0; y < kSprite; ++y) {
+// A soft disc with see-through corners, like most of the game's art, made
+// at the size it is drawn as the game rasterises its pictures.
+SDL_Texture* spriteTexture(SDL_Renderer* r, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const float cx = static_cast<float>(w) / 2, cy = static_cast<float>(h) / 2;
+    for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < kSprite; ++x) {
-            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / c;
+        for (int x = 0; x < w; ++x) {
+            const float d = std::hypot((x + 0.5f - cx) / cx, (y + 0.5f - cy) / cy);
             const auto a = static_cast<Uint8>(d < 1 ? 255 : 0);
-            row[x] = SDL_MapRGBA(s->format, 220, static_cast<Uint8>(100 + x), 120, a);
+            row[x] = SDL_MapRGBA(s->format, 220, static_cast<Uint8>(100 + x % 128), 120, a);
         }
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -46,27 +46,40 @@ SDL_Texture* spriteTexture(SDL_Renderer* r) {
     return t;
 }
 
-double drawFloor(int sprites, int frames) {
+double drawFloor(const std::vector<FloorSprite>& sprites, int frames) {
     SDL_Surface* target =
         SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     SDL_Texture* background = backgroundTexture(r);
-    SDL_Texture* sprite = spriteTexture(r);
+    std::vector<SDL_Texture*> textures;
+    std::vector<SDL_FRect> places;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const int w = std::clamp(static_cast<int>(std::lround(sprites[i].w)), 1, 2 * kWidth);
+        const int h = std::clamp(static_cast<int>(std::lround(sprites[i].h)), 1, 2 * kHeight);
+        textures.push_back(spriteTexture(r, w, h));
+        // Spread over the view; one larger than the view is centred on it.
+        const auto place = [&](int size, int view, int step) {
+            return static_cast<float>(size >= view ? (view - size) / 2
+                                                   : static_cast<int>(i) * step % (view - size));
+        };
+        places.push_back({place(w, kWidth, 173), place(h, kHeight, 97), static_cast<float>(w),
+                          static_cast<float>(h)});
+    }
     std::vector<double> times;
     for (int f = 0; f < frames; ++f) {
         const auto t0 = std::chrono::steady_clock::now();
         SDL_RenderCopy(r, background, nullptr, nullptr);
-        for (int i = 0; i < sprites; ++i) {
-            const SDL_FRect at{static_cast<float>((i * 173) % (kWidth - kSprite)),
-                               static_cast<float>((i * 97) % (kHeight - kSprite)), kSprite,
-                               kSprite};
-            SDL_RenderCopyExF(r, sprite, nullptr, &at, 10.0 + (i * 37 + f) % 340, nullptr,
-                              SDL_FLIP_NONE);
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            if (std::fabs(sprites[i].degrees) < 0.01f)
+                SDL_RenderCopyF(r, textures[i], nullptr, &places[i]);
+            else
+                SDL_RenderCopyExF(r, textures[i], nullptr, &places[i], sprites[i].degrees, nullptr,
+                                  SDL_FLIP_NONE);
         }
         SDL_RenderPresent(r);
         times.push_back(millisecondsSince(t0));
     }
-    SDL_DestroyTexture(sprite);
+    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     SDL_DestroyTexture(background);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
@@ -104,6 +117,6 @@ double stepFloor(int resting, int frames) {
 
 }  // namespace
 
-FloorCost measureFloor(int sprites, int resting, int frames) {
+FloorCost measureFloor(const std::vector<FloorSprite>& sprites, int resting, int frames) {
     return {stepFloor(resting, frames), drawFloor(sprites, frames)};
 }

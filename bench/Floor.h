@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // The floor the game is held to: a bare SDL2 and Box2D loop doing the
 // least any game of this kind must, on the same software renderer.
 struct FloorCost {
@@ -7,7 +9,13 @@ struct FloorCost {
     double drawMs = 0;     // the background and the sprites, per frame
 };
 
-// `sprites` sprites of 128 x 128 pixels, each turned, over a background
-// that fills the 1200 x 800 view; one body moved by hand among `resting`
-// bodies at rest. Medians over `frames` frames.
-FloorCost measureFloor(int sprites, int resting, int frames);
+// One sprite of the floor: pixels across and down, and its turn.
+struct FloorSprite {
+    float w = 0, h = 0, degrees = 0;
+};
+
+// `sprites` drawn as the scene draws its pictures, each at its own size and
+// turn from a texture made at that size, over a background that fills the
+// 1200 x 800 view; one body moved by hand among `resting` bodies at rest.
+// Medians over `frames` frames.
+FloorCost measureFloor(const std::vector<FloorSprite>& sprites, int resting, int frames);

@@ -1,5 +1,6 @@
 #include "bench/SceneRun.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -17,18 +18,6 @@ namespace {
 constexpr float kStep = 1.0f / 60;
 constexpr int kWindowFrames = 180;  // 3 s after the first frame
 constexpr int kSteadyFrom = 90;     // the fade-in is over by 1.5 s
-
-// What the steady frame puts on screen.
-int drawnThings(frock::Engine& engine) {
-    int n = static_cast<int>(engine.gui().commands().size());
-    engine.world().forEach([&](frock::Object& o) {
-        if (!o.active()) return;
-        if (o.sprite && !o.inCanvas() && o.sprite->picture && o.sprite->colour.a > 0) ++n;
-        if (o.image && o.image->picture && o.image->colour.a > 0) ++n;
-        if (o.text && o.inCanvas() && o.text->colour.a > 0) ++n;
-    });
-    return n;
-}
 
 }  // namespace
 
@@ -49,6 +38,7 @@ SceneCost measureScene(const std::string& name) {
         engine.setAdService(std::make_unique<frock::OfflineAdService>(
             engine.store(), engine.trace(), engine.app(), o.assets / "art", ads));
         auto renderer = frock::Renderer::createOffscreen(o.width, o.height);
+        renderer->recordDrawn(true);
         const auto draw = [&] {
             renderer->draw(engine.world(), engine.camera(), engine.gui(), [&](frock::Renderer& r) {
                 engine.adBackend().draw(r, engine.camera().screenWidth(),
@@ -67,9 +57,16 @@ SceneCost measureScene(const std::string& name) {
         cost.firstFrameMs = millisecondsSince(requested);
 
         std::vector<double> frames{millisecondsSince(first)}, logic, drawing;
+        // Room made before: the measure's own records are not the game's.
+        frames.reserve(kWindowFrames + 1);
+        logic.reserve(kWindowFrames);
+        drawing.reserve(kWindowFrames);
+        cost.drawn.reserve(256);
         long allocations = 0;
+        int counted = 0;
         for (int i = 0; i < kWindowFrames && engine.activeSceneName() == name; ++i) {
             const long before = allocationCount();
+            const std::uint64_t labels = renderer->labelsRendered();
             const auto t0 = std::chrono::steady_clock::now();
             engine.frame(kStep);
             const double logicMs = millisecondsSince(t0);
@@ -82,16 +79,24 @@ SceneCost measureScene(const std::string& name) {
             const double drawMs = millisecondsSince(t1);
             frames.push_back(logicMs + drawMs);
             if (i < kSteadyFrom) continue;
-            allocations += allocationCount() - before;
+            // A label whose words changed may allocate for them (the loading
+            // screen's percentage); any other allocation counts.
+            if (renderer->labelsRendered() == labels) {
+                allocations += allocationCount() - before;
+                ++counted;
+            }
             logic.push_back(logicMs * 1000);
             drawing.push_back(drawMs);
-            cost.sprites = drawnThings(engine);
+            cost.drawn.clear();
+            for (const frock::Renderer::Drawn& d : renderer->drawn())
+                cost.drawn.push_back({d.w, d.h, d.degrees});
+            cost.sprites = static_cast<int>(cost.drawn.size());
             cost.bodies = static_cast<int>(engine.physics().bodyCount());
         }
         cost.logicUs = median(logic);
         cost.drawMs = median(drawing);
         cost.longestMs = largest(frames);
-        if (!logic.empty()) cost.allocations = static_cast<double>(allocations) / logic.size();
+        if (counted > 0) cost.allocations = static_cast<double>(allocations) / counted;
     }
     fs::remove_all(data);
     return cost;

@@ -1,7 +1,8 @@
 // The speed of every scene beside the floor of a bare SDL2 and Box2D loop,
 // printed as one table: `frockshop_bench` (see the README). Exits non-zero
 // when a scene misses a target, so a new scene is held to them too.
-// `frockshop_bench --micro` runs the Google Benchmark cases instead.
+// `frockshop_bench --micro` runs the Google Benchmark cases instead;
+// `--scene NAME` measures one scene alone, for a profiler.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +44,7 @@ SceneCost medianOf(const std::vector<SceneCost>& runs) {
     };
     SceneCost c;
     c.sprites = static_cast<int>(m(&SceneCost::sprites));
+    c.drawn = runs.front().drawn;
     c.bodies = static_cast<int>(m(&SceneCost::bodies));
     c.logicUs = m(&SceneCost::logicUs);
     c.drawMs = m(&SceneCost::drawMs);
@@ -57,8 +59,10 @@ const char* mark(bool ok, int& misses) {
     return ok ? "  " : " !";
 }
 
-int table(int rounds, bool window) {
-    const std::vector<std::string> names = sceneNames();
+// `only` names one scene to measure alone (for a profiler), or is empty.
+int table(int rounds, bool window, const std::string& only) {
+    std::vector<std::string> names = sceneNames();
+    if (!only.empty()) names = {only};
     std::map<std::string, std::vector<SceneCost>> runs;
     // Rounds interleave the scenes, so a busy moment of the machine does not
     // land on one scene alone.
@@ -76,7 +80,7 @@ int table(int rounds, bool window) {
                 "first ms", "worst ms");
     for (const std::string& n : names) {
         const SceneCost c = medianOf(runs[n]);
-        const FloorCost f = measureFloor(c.sprites, std::max(0, c.bodies - 1), kFloorFrames);
+        const FloorCost f = measureFloor(c.drawn, std::max(0, c.bodies - 1), kFloorFrames);
         const double logicX = f.physicsUs > 0 ? c.logicUs / f.physicsUs : 0;
         const double drawX = f.drawMs > 0 ? c.drawMs / f.drawMs : 0;
         std::printf(
@@ -86,13 +90,15 @@ int table(int rounds, bool window) {
             mark(drawX <= kDrawTimesFloor, misses), c.allocations, mark(c.allocations == 0, misses),
             c.firstFrameMs, c.longestMs, mark(c.longestMs <= kFrameMs, misses));
     }
+    if (!only.empty()) return misses > 0 ? 1 : 0;
     std::printf(
         "\nlogic us: a frame of the game without drawing; floor us: one Box2D step with the "
         "scene's bodies, one moved by hand.\n"
-        "draw ms: the game's drawing; floor: a background and as many turned 128 px sprites as "
-        "the scene draws.\n"
-        "allocs: heap allocations a steady frame, every library's; first ms: from the request "
-        "to its first frame drawn;\n"
+        "draw ms: the game's drawing; floor: a background and a sprite for each thing the scene "
+        "draws, of its size in pixels and turned as it is.\n"
+        "allocs: heap allocations a steady frame makes on the main thread, every library's, "
+        "frames that render a label's new words aside;\n"
+        "first ms: from the request to its first frame drawn; "
         "worst ms: the longest frame (logic and drawing) from that frame on, for 3 s.\n\n");
 
     const StartCost headless = measureStart(false);
@@ -141,8 +147,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     int rounds = 3;
-    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    std::string only;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--rounds") rounds = std::max(1, std::atoi(args[i + 1].c_str()));
+        if (args[i] == "--scene") only = args[i + 1];
+    }
     const char* display = std::getenv("DISPLAY");
-    return table(rounds, display && *display);
+    return table(rounds, display && *display, only);
 }

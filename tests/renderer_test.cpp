@@ -544,6 +544,19 @@ TEST_F(RendererTest, AOneColourLayerBlendsOverWhatIsUnderItAsAPictureWould) {
     EXPECT_TRUE(looks(shot, 201, 100, kBlue, 3));
     EXPECT_TRUE(looks(shot, 150, 48, kBlue, 3));
     EXPECT_TRUE(looks(shot, 150, 152, kBlue, 3));
+    // Narrower than the four pixels blended at a time, or with some left
+    // over: each pixel of the layer is covered to its last, none beside it.
+    for (int w : {1, 3, 5, 6, 9}) {
+        SCOPED_TRACE(w);
+        gui_.begin(300, 200);
+        gui_.setColour(Colour{255, 255, 255, 200});
+        gui_.drawTexture(161, 60, static_cast<float>(w), 20, layer);
+        shot = draw();
+        EXPECT_TRUE(looks(shot, 161, 70, mix(plum, kBlue, 200), 3));
+        EXPECT_TRUE(looks(shot, 161 + w - 1, 79, mix(plum, kBlue, 200), 3));
+        EXPECT_TRUE(looks(shot, 160, 70, kBlue, 3));
+        EXPECT_TRUE(looks(shot, 161 + w, 70, kBlue, 3));
+    }
     // Turned a quarter, a wide layer stands tall.
     gui_.begin(300, 200);
     Object& turned = sprite("turned", Colour{255, 255, 255, 150}, {4, 1}, 5, layer);

@@ -192,6 +192,15 @@ bool closeEnough(RasterSize have, RasterSize want) {
     return near(have.w, want.w) && near(have.h, want.h);
 }
 
+bool nearlySame(float have, float want) {
+    return std::fabs(have - want) <= std::max(2.0f, 0.02f * want);
+}
+
+bool nearlySame(RasterSize have, RasterSize want) {
+    return nearlySame(static_cast<float>(have.w), static_cast<float>(want.w)) &&
+           nearlySame(static_cast<float>(have.h), static_cast<float>(want.h));
+}
+
 PictureData* dataOf(const Picture& picture) {
     return static_cast<PictureData*>(picture.data.get());
 }
@@ -200,12 +209,14 @@ RasterSize rasterSizeFor(const PictureData& data, float w, float h) {
     if (!(w > 0 && h > 0) || data.naturalW <= 0 || data.naturalH <= 0) return {};
     if (data.format == PictureFormat::Png)
         return {static_cast<int>(data.naturalW), static_cast<int>(data.naturalH)};
-    float scale = std::max(w / data.naturalW, h / data.naturalH);
-    scale = std::min(scale, kMaxRasterSide / std::max(data.naturalW, data.naturalH));
-    const auto side = [scale](float natural) {
-        return std::max(1, static_cast<int>(std::lround(natural * scale)));
+    // Exactly the pixels it covers, in whatever proportions it is drawn: a
+    // raster in the picture's own proportions would be stretched by SDL at
+    // every draw, through a temporary surface.
+    const float cap = std::min(1.0f, kMaxRasterSide / std::max(w, h));
+    const auto side = [cap](float v) {
+        return std::max(1, static_cast<int>(std::lround(v * cap)));
     };
-    return {side(data.naturalW), side(data.naturalH)};
+    return {side(w), side(h)};
 }
 
 SurfacePtr rasterise(const PictureData& data, RasterSize size) {
@@ -214,19 +225,41 @@ SurfacePtr rasterise(const PictureData& data, RasterSize size) {
     if (!rw) return nullptr;
     SDL_Surface* s = nullptr;
     if (data.format == PictureFormat::Svg) {
-        s = IMG_LoadSizedSVG_RW(rw, size.w, size.h);
+        // The rasteriser keeps the picture's proportions: sharp along both
+        // sides, then stretched once here to the size asked for.
+        const float scale = std::max(static_cast<float>(size.w) / data.naturalW,
+                                     static_cast<float>(size.h) / data.naturalH);
+        const auto side = [scale](float natural) {
+            return std::max(1, static_cast<int>(std::lround(natural * scale)));
+        };
+        s = IMG_LoadSizedSVG_RW(rw, side(data.naturalW), side(data.naturalH));
     } else {
         initPngOnce();
         s = IMG_LoadPNG_RW(rw);
     }
     SDL_RWclose(rw);
-    return SurfacePtr(s);
+    SurfacePtr raster(s);
+    // In the format the software renderer draws into, so drawing it takes
+    // SDL's fast copying and blending rather than converting every pixel of
+    // every frame.
+    if (raster && raster->format->format != SDL_PIXELFORMAT_ARGB8888)
+        raster.reset(SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (raster && data.format == PictureFormat::Svg &&
+        (raster->w != size.w || raster->h != size.h)) {
+        SurfacePtr exact(
+            SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!exact || SDL_SoftStretchLinear(raster.get(), nullptr, exact.get(), nullptr) != 0)
+            return nullptr;
+        raster = std::move(exact);
+    }
+    return raster;
 }
 
-SurfacePtr takeAhead(PictureData& data, RasterSize size) {
+SurfacePtr takeAhead(PictureData& data, RasterSize size, bool exact) {
     std::lock_guard lock(data.aheadMutex);
     for (auto it = data.ahead.begin(); it != data.ahead.end(); ++it)
-        if (closeEnough({(*it)->w, (*it)->h}, size)) {
+        if (exact ? nearlySame({(*it)->w, (*it)->h}, size)
+                  : closeEnough({(*it)->w, (*it)->h}, size)) {
             SurfacePtr s = std::move(*it);
             data.ahead.erase(it);
             return s;
@@ -307,10 +340,12 @@ void prerasterise(const PictureRef& picture, int width, int height) {
     if (size.empty()) return;
     {
         std::lock_guard lock(data->aheadMutex);
+        // Two objects may show one picture at sizes a tenth apart: each gets
+        // its own raster, so neither is stretched in every frame.
         for (const auto& s : data->ahead)
-            if (render::closeEnough({s->w, s->h}, size)) return;
+            if (render::nearlySame({s->w, s->h}, size)) return;
         for (const render::RasterSize& s : data->uploaded)
-            if (render::closeEnough(s, size)) return;
+            if (render::nearlySame(s, size)) return;
     }
     // Outside the lock: this is the slow part, and the main thread may be
     // taking another size of the same picture meanwhile.

@@ -24,6 +24,10 @@ struct RasterSize {
 // A raster made for one size serves any size within a tenth of it: a picture
 // that grows in a tween then needs a new raster every few frames, not each one.
 bool closeEnough(RasterSize have, RasterSize want);
+// Within a pixel or two (or a fiftieth of a large side): drawn at its own
+// size on whole pixels, such a raster looks the same and is copied as it is.
+bool nearlySame(float have, float want);
+bool nearlySame(RasterSize have, RasterSize want);
 
 enum class PictureFormat { Svg, Png };
 
@@ -51,8 +55,9 @@ RasterSize rasterSizeFor(const PictureData& data, float w, float h);
 // Safe on any thread; null (and SDL's reason in SDL_GetError) on failure.
 SurfacePtr rasterise(const PictureData& data, RasterSize size);
 
-// A raster made ahead that serves `size`, handed over once; null if none.
-SurfacePtr takeAhead(PictureData& data, RasterSize size);
+// A raster made ahead that serves `size` (with `exact`, only one nearly the
+// same), handed over once; null if none.
+SurfacePtr takeAhead(PictureData& data, RasterSize size, bool exact = false);
 // A renderer made, or let go of, a texture of this size.
 void noteUploaded(PictureData& data, RasterSize size);
 void noteDropped(PictureData& data, RasterSize size);

@@ -40,13 +40,15 @@ TextCache::~TextCache() {
     if (ttfReady_) TTF_Quit();
 }
 
-const TextCache::Rendered* TextCache::get(std::string_view text, float px, float wrapEm,
-                                          Align align) {
+const TextCache::Rendered* TextCache::get(std::string_view text, SDL_Color colour, float px,
+                                          float wrapEm, Align align) {
+    colour.a = 255;
     if (text.empty() || !(px >= 0.5f)) return nullptr;
     auto it = texts_.find(text);
     if (it != texts_.end())
         for (Variant& v : it->second)
-            if (v.wrapEm == wrapEm && v.align == align &&
+            if (v.wrapEm == wrapEm && v.align == align && v.colour.r == colour.r &&
+                v.colour.g == colour.g && v.colour.b == colour.b &&
                 std::fabs(v.rendered.px - px) <= 0.1f * px) {
                 v.lastUsed = frame_;
                 return v.rendered.texture ? &v.rendered : nullptr;
@@ -56,14 +58,17 @@ const TextCache::Rendered* TextCache::get(std::string_view text, float px, float
         it = texts_.find(text);
     }
     if (it == texts_.end()) it = texts_.try_emplace(std::string(text)).first;
-    it->second.push_back(render(it->first, px, wrapEm, align));
+    it->second.push_back(render(it->first, colour, px, wrapEm, align));
     ++count_;
     const Rendered& r = it->second.back().rendered;
     return r.texture ? &r : nullptr;
 }
 
-TextCache::Variant TextCache::render(const std::string& text, float px, float wrapEm, Align align) {
+TextCache::Variant TextCache::render(const std::string& text, SDL_Color colour, float px,
+                                     float wrapEm, Align align) {
+    ++rendered_;
     Variant v;
+    v.colour = colour;
     v.wrapEm = wrapEm;
     v.align = align;
     v.lastUsed = frame_;
@@ -73,8 +78,7 @@ TextCache::Variant TextCache::render(const std::string& text, float px, float wr
     if (!f) return v;
     TTF_SetFontWrappedAlign(f, wrappedAlign(align));
     const auto wrap = static_cast<Uint32>(wrapEm > 0 ? std::lround(wrapEm * size) : 0);
-    SDL_Surface* s =
-        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, wrap);
     if (!s) return v;  // only blanks: nothing to show
     v.rendered.texture = SDL_CreateTextureFromSurface(renderer_, s);
     if (v.rendered.texture) {

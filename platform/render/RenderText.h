@@ -15,9 +15,11 @@
 
 namespace frock::render {
 
-// Labels rendered once in white and kept; the drawing tints them, so a label
-// that only fades or changes colour is never rendered again, and one whose
-// words change is rendered only in the frames they change.
+// Labels rendered once in their colour and kept; the drawing fades them, so
+// a label that only fades is never rendered again, and one whose words or
+// colour change is rendered only in the frames they change. A label drawn in
+// its own colour blends in SDL's fast path; tinting a white one at each draw
+// costs several times as much.
 class TextCache {
   public:
     struct Rendered {
@@ -31,17 +33,21 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // `text` with letters about `px` pixels high, its lines wrapped at
-    // `wrapEm` letter heights (0: only at line breaks) and aligned by
-    // `align`. Null when there is nothing to show.
-    const Rendered* get(std::string_view text, float px, float wrapEm, Align align);
+    // `text` in `colour` (its alpha aside) with letters about `px` pixels
+    // high, its lines wrapped at `wrapEm` letter heights (0: only at line
+    // breaks) and aligned by `align`. Null when there is nothing to show.
+    const Rendered* get(std::string_view text, SDL_Color colour, float px, float wrapEm,
+                        Align align);
     void endFrame() { ++frame_; }
+    // Labels rendered so far: a new text, size or colour each.
+    std::uint64_t rendered() const { return rendered_; }
 
   private:
     struct Variant {
         Rendered rendered;
         float wrapEm = 0;
         Align align = Align::Left;
+        SDL_Color colour{255, 255, 255, 255};
         std::uint64_t lastUsed = 0;
     };
     struct TextHash {
@@ -51,7 +57,7 @@ class TextCache {
         }
     };
 
-    Variant render(const std::string& text, float px, float wrapEm, Align align);
+    Variant render(const std::string& text, SDL_Color colour, float px, float wrapEm, Align align);
     TTF_Font* font(int px);
     void evictOldest();
 
@@ -63,6 +69,7 @@ class TextCache {
     std::size_t count_ = 0;
     std::vector<std::pair<int, TTF_Font*>> fonts_;  // by pixel size, oldest first
     std::uint64_t frame_ = 1;
+    std::uint64_t rendered_ = 0;
 };
 
 }  // namespace frock::render

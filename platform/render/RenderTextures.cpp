@@ -37,24 +37,50 @@ bool solidColour(const SDL_Surface& surface, SDL_Color& colour) {
     return true;
 }
 
+bool opaqueAll(const SDL_Surface& surface) {
+    const SDL_PixelFormat& f = *surface.format;
+    if (f.BytesPerPixel != 4 || f.Amask == 0) return false;
+    const auto* bytes = static_cast<const unsigned char*>(surface.pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(bytes + y * surface.pitch);
+        Uint32 all = f.Amask;
+        for (int x = 0; x < surface.w; ++x) all &= row[x];
+        if (all != f.Amask) return false;
+    }
+    return true;
+}
+
+TextureCache::Found TextureCache::found(const Entry& e) const {
+    return {e.texture, e.solid ? &e.colour : nullptr, e.opaque, e.size.w, e.size.h};
+}
+
 TextureCache::Found TextureCache::get(const Picture& picture, float w, float h) {
     PictureData* data = dataOf(picture);
     if (!data) return {};
     const RasterSize want = rasterSizeFor(*data, w, h);
     if (want.empty()) return {};
-    if (auto it = entries_.find(data->id); it != entries_.end())
+    auto it = entries_.find(data->id);
+    const auto use = [&](Entry& e) {
+        e.lastUsed = frame_;
+        return found(e);
+    };
+    if (it != entries_.end())
         for (Entry& e : it->second)
-            if (closeEnough(e.size, want)) {
-                e.lastUsed = frame_;
-                return {e.texture, e.solid ? &e.colour : nullptr};
-            }
-    return upload(*data, picture, want);
+            if (nearlySame(e.size, want)) return use(e);
+    // One made ahead for this very size beats stretching another; a size a
+    // tween passes through is served by the nearest there is.
+    if (SurfacePtr ahead = takeAhead(*data, want, true))
+        return upload(*data, picture, want, std::move(ahead));
+    if (it != entries_.end())
+        for (Entry& e : it->second)
+            if (closeEnough(e.size, want)) return use(e);
+    SurfacePtr surface = takeAhead(*data, want);
+    if (!surface) surface = rasterise(*data, want);
+    return upload(*data, picture, want, std::move(surface));
 }
 
-TextureCache::Found TextureCache::upload(PictureData& data, const Picture& picture,
-                                         RasterSize size) {
-    SurfacePtr surface = takeAhead(data, size);
-    if (!surface) surface = rasterise(data, size);
+TextureCache::Found TextureCache::upload(PictureData& data, const Picture& picture, RasterSize size,
+                                         SurfacePtr surface) {
     SDL_Texture* texture =
         surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr;
     if (texture) {
@@ -68,11 +94,11 @@ TextureCache::Found TextureCache::upload(PictureData& data, const Picture& pictu
     e.size = surface ? RasterSize{surface->w, surface->h} : size;
     e.texture = texture;
     e.solid = texture && solidColour(*surface, e.colour);
+    e.opaque = texture && opaqueAll(*surface);
     if (texture) noteUploaded(data, e.size);
     e.lastUsed = frame_;
     e.owner = picture.data;
-    const Entry& added = add(data.id, std::move(e));
-    return {added.texture, added.solid ? &added.colour : nullptr};
+    return found(add(data.id, std::move(e)));
 }
 
 TextureCache::Entry& TextureCache::add(std::uint64_t id, Entry entry) {

@@ -24,9 +24,13 @@ class TextureCache {
 
     // A raster of one colour all over (a fader, a backdrop) is drawn as a
     // filled rectangle, which costs a fraction of stretching a texture.
+    // An opaque raster is copied without blending when drawn at full
+    // opacity, which in software costs a fifth as much.
     struct Found {
         SDL_Texture* texture = nullptr;
         const SDL_Color* solid = nullptr;
+        bool opaque = false;
+        int w = 0, h = 0;  // the raster's pixels
     };
 
     // The texture for `picture` drawn over w x h pixels; null if it cannot
@@ -39,13 +43,15 @@ class TextureCache {
         RasterSize size;
         SDL_Texture* texture = nullptr;  // null: rasterising failed, not retried
         bool solid = false;
+        bool opaque = false;           // no pixel lets anything through
         SDL_Color colour{0, 0, 0, 0};  // every pixel's, when solid
         std::uint64_t lastUsed = 0;
         std::weak_ptr<void> owner;
         std::size_t bytes() const { return static_cast<std::size_t>(size.w) * size.h * 4; }
     };
 
-    Found upload(PictureData& data, const Picture& picture, RasterSize size);
+    Found upload(PictureData& data, const Picture& picture, RasterSize size, SurfacePtr surface);
+    Found found(const Entry& e) const;
     Entry& add(std::uint64_t id, Entry entry);
     void release(Entry& e);
     void dropDead();
@@ -60,5 +66,7 @@ class TextureCache {
 
 // Whether every pixel of a 32-bit raster is the same, and which colour.
 bool solidColour(const SDL_Surface& surface, SDL_Color& colour);
+// Whether every pixel of a 32-bit raster with alpha is fully opaque.
+bool opaqueAll(const SDL_Surface& surface);
 
 }  // namespace frock::render

@@ -285,19 +285,22 @@ void Renderer::fillRect(float x, float y, float w, float h, Colour colour) {
     const bool left = x <= 0, top = y <= 0, atRight = x + w >= right, atBottom = y + h >= bottom;
     const float radii[4] = {left || top ? 0 : r, atRight || top ? 0 : r,
                             atRight || atBottom ? 0 : r, left || atBottom ? 0 : r};
+    m.note(render::Frame::turned({x + w / 2, y + h / 2}, 0, 1, 1), w, h);
     m.painter->roundedRect({x, y, w, h}, radii, render::toSdl(colour));
 }
 
 void Renderer::drawText(const std::string& text, float x, float y, float height, Colour colour) {
     Impl& m = *impl_;
     if (colour.a <= 0) return;
-    const render::TextCache::Rendered* r = m.texts->get(text, height, 0, Align::Left);
+    const SDL_Color sdl = render::toSdl(colour);
+    const render::TextCache::Rendered* r = m.texts->get(text, sdl, height, 0, Align::Left);
     if (!r) return;
     const float k = height / r->px;
     // Local y runs up: the text hangs below its top-left corner.
     const render::Box box{0, -static_cast<float>(r->h) * k, static_cast<float>(r->w) * k, 0};
-    m.painter->quad(r->texture, render::Frame::turned({x, y}, 0, 1, 1), box, box,
-                    render::toSdl(colour));
+    const render::Frame frame = render::Frame::turned({x, y}, 0, 1, 1);
+    m.note(frame, box.x1, -box.y0);
+    m.painter->quad(r->texture, frame, box, box, SDL_Color{255, 255, 255, sdl.a});
 }
 
 }  // namespace frock

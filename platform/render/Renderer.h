@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -56,6 +58,18 @@ class Renderer {
     void drawPicture(const PictureRef& picture, float x, float y, float w, float h, Colour tint);
     void fillRect(float x, float y, float w, float h, Colour colour);
     void drawText(const std::string& text, float x, float y, float height, Colour colour);
+
+    // One picture, label or particle the last draw put on screen: its size
+    // in pixels and its turn. Kept only while asked for, so the benchmark's
+    // floor can draw the same.
+    struct Drawn {
+        float w = 0, h = 0, degrees = 0;
+    };
+    void recordDrawn(bool on);
+    const std::vector<Drawn>& drawn() const;
+    // Labels rendered anew so far (new words, size or colour), the only
+    // drawing that may allocate once a scene's pictures are up.
+    std::uint64_t labelsRendered() const;
 
   private:
     struct Impl;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Math.h"
 #include "platform/render/RenderFill.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/scene/Object.h"
@@ -48,6 +49,7 @@ void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
     using Kind = Impl::Item::Kind;
     m.worldItems.clear();
     m.widgetItems.clear();
+    m.drawn.clear();
     std::uint32_t sequence = 0;
     world.forEach([&](Object& o) {
         if (!o.active()) return;
@@ -134,7 +136,8 @@ void Renderer::Impl::drawWidget(const Item& item) {
     // Words read the right way round even on a mirrored object.
     const float kx = std::fabs(scale.x) * ppu, ky = std::fabs(scale.y) * ppu;
     const float wrapEm = t.box.x > 0 ? t.box.x / t.size : 0;
-    const render::TextCache::Rendered* r = texts->get(t.text, t.size * ky, wrapEm, t.align);
+    const SDL_Color sdl = render::toSdl(colour);
+    const render::TextCache::Rendered* r = texts->get(t.text, sdl, t.size * ky, wrapEm, t.align);
     if (!r) return;
     const float unit = t.size / r->px;  // canvas units a rendered pixel
     const float w = static_cast<float>(r->w) * unit, h = static_cast<float>(r->h) * unit;
@@ -142,8 +145,10 @@ void Renderer::Impl::drawWidget(const Item& item) {
     if (t.align == Align::Left) x0 = -t.box.x / 2;
     if (t.align == Align::Right) x0 = t.box.x / 2 - w;
     const render::Box box{x0, -h / 2, x0 + w, h / 2};
-    painter->quad(r->texture, render::Frame::turned(origin, o.rotation(), kx, ky), box, box,
-                  render::toSdl(colour));
+    const render::Frame frame =
+        onWholePixels(render::Frame::turned(origin, o.rotation(), kx, ky), box, r->w, r->h);
+    note(frame, w, h);
+    painter->quad(r->texture, frame, box, box, SDL_Color{255, 255, 255, sdl.a});
 }
 
 // Particles keep their own positions: world units, or canvas units for an
@@ -171,6 +176,7 @@ void Renderer::Impl::drawParticles(const Object& o, bool inCanvas) {
         const float k = ppu * (0.5f + 0.5f * fade);
         const render::Frame frame =
             render::Frame::turned({at.x, static_cast<float>(view.h) - at.y}, p.angle, k, k);
+        note(frame, w, h);
         painter->picture(texture, frame, w, h, FillMethod::None, 1, render::toSdl(c));
     }
 }
@@ -204,6 +210,7 @@ void Renderer::Impl::drawPicture(const PictureRef& picture, const render::Frame&
     const render::TextureCache::Found found =
         textures->get(*picture, w * frame.pixelsPerUnitX(), h * frame.pixelsPerUnitY());
     if (!found.texture) return;
+    note(frame, w, h);
     const SDL_Color tint = render::toSdl(colour);
     if (found.solid && method == FillMethod::None) {
         const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
@@ -211,7 +218,40 @@ void Renderer::Impl::drawPicture(const PictureRef& picture, const render::Frame&
                           times(found.solid->b, tint.b), times(found.solid->a, tint.a)};
         if (fillSolid(frame, w, h, c)) return;
     }
-    painter->picture(found.texture, frame, w, h, method, fill, tint);
+    const bool copied = found.opaque && tint.a == 255;
+    if (copied) SDL_SetTextureBlendMode(found.texture, SDL_BLENDMODE_NONE);
+    painter->picture(found.texture,
+                     onWholePixels(frame, render::Box::centred(w, h), found.w, found.h), w, h,
+                     method, fill, tint);
+    if (copied) SDL_SetTextureBlendMode(found.texture, SDL_BLENDMODE_BLEND);
+}
+
+// A raster within a pixel or two of the size it is drawn at is drawn at its
+// own size on whole pixels: SDL's software renderer then copies its rows as
+// they are, where stretching it by that pixel costs a scaled blit through a
+// temporary surface every frame.
+render::Frame Renderer::Impl::onWholePixels(const render::Frame& frame, render::Box box,
+                                            int rasterW, int rasterH) {
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (frame.ux.y != 0 || frame.uy.x != 0 || w <= 0 || h <= 0) return frame;
+    const auto tw = static_cast<float>(rasterW), th = static_cast<float>(rasterH);
+    if (!render::nearlySame(tw, std::fabs(frame.ux.x) * w) ||
+        !render::nearlySame(th, std::fabs(frame.uy.y) * h))
+        return frame;
+    render::Frame snapped = frame;
+    snapped.ux.x = std::copysign(tw / w, frame.ux.x);
+    snapped.uy.y = std::copysign(th / h, frame.uy.y);
+    const SDL_FPoint p = snapped.at(box.x0, box.y1), q = snapped.at(box.x1, box.y0);
+    const float left = std::min(p.x, q.x), top = std::min(p.y, q.y);
+    snapped.origin.x += std::round(left) - left;
+    snapped.origin.y += std::round(top) - top;
+    return snapped;
+}
+
+void Renderer::Impl::note(const render::Frame& frame, float w, float h) {
+    if (!recording) return;
+    drawn.push_back({w * frame.pixelsPerUnitX(), h * frame.pixelsPerUnitY(),
+                     degrees(std::atan2(-frame.ux.y, frame.ux.x))});
 }
 
 bool Renderer::Impl::fillSolid(const render::Frame& frame, float w, float h, SDL_Color colour) {
@@ -236,6 +276,19 @@ bool Renderer::Impl::fillSolid(const render::Frame& frame, float w, float h, SDL
     SDL_RenderFillRect(renderer, &rect);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+void Renderer::recordDrawn(bool on) {
+    impl_->recording = on;
+    if (!on) impl_->drawn.clear();
+}
+
+const std::vector<Renderer::Drawn>& Renderer::drawn() const {
+    return impl_->drawn;
+}
+
+std::uint64_t Renderer::labelsRendered() const {
+    return impl_->texts->rendered();
 }
 
 }  // namespace frock

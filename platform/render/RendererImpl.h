@@ -54,6 +54,11 @@ struct Renderer::Impl {
     // An upright rectangle of one colour, `w` x `h` local units about the
     // frame's origin; false if it is turned and needs the texture.
     bool fillSolid(const render::Frame& frame, float w, float h, SDL_Color colour);
+    // An upright raster drawn over `box` at nearly its own size is drawn at
+    // exactly that size, its corner on a whole pixel.
+    static render::Frame onWholePixels(const render::Frame& frame, render::Box box, int rasterW,
+                                       int rasterH);
+    void note(const render::Frame& frame, float w, float h);
     // The pixels SDL's software renderer draws into, if that is what draws.
     SDL_Surface* softwareSurface() const;
 
@@ -71,6 +76,8 @@ struct Renderer::Impl {
     Camera camera;
     std::vector<Item> worldItems, widgetItems;
     std::vector<std::size_t> guiOrder;
+    bool recording = false;
+    std::vector<Renderer::Drawn> drawn;
 
     // The finger: the mouse, or the first finger on a touch screen.
     bool mouseDown = false;
