@@ -32,7 +32,8 @@ DotGameProgress dotGameProgress(frock::Engine& e) {
         }
     });
     if (const frock::Object* popup = e.world().find("Popup"))
-        p.popupShown = popup->image && popup->image->colour.a > 0;
+        p.popupShown = (popup->sprite && popup->sprite->colour.a > 0) ||
+                       (popup->image && popup->image->colour.a > 0);
     if (const frock::Object* next = e.world().find("BtnNext"))
         p.nextUsable = next->button && next->button->interactable;
     if (const frock::Object* tracer = e.world().find("Tracer")) {
