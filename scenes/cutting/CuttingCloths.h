@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/CameraRef.h"
+#include "platform/scene/Registry.h"
+
+// The cutting: the chosen cloth lies on the table, zoomed in, with a frock
+// marked out by numbered dots. Once the scissors have cut every dot in turn
+// the sheet and the outline go, leaving the frock piece; the camera draws
+// back, a burst and two sounds play and the next button leads on to the
+// stitching.
+class CuttingCloths : public frock::Behaviour {
+  public:
+    frock::CameraRef cam;
+    std::vector<frock::PictureRef> clothSheet;  // by cloth
+    std::vector<frock::PictureRef> Frock;       // by cloth
+    std::vector<frock::SpriteRef> dots;
+    std::vector<frock::TextRef> text;
+    frock::ObjectRef sc;
+    frock::SpriteRef popup;
+    frock::EffectRef psy;
+    frock::ButtonRef bnext;
+    frock::SoundRef asd, aud;
+
+    // The orthographic size while the child cuts, and after.
+    static constexpr float kCuttingSize = 2;
+    static constexpr float kDoneSize = 3.2f;
+
+    void bind(frock::Fields& f) override;
+    void start() override;
+    void update() override;
+
+    void NextScene() { startRoutine(&CuttingCloths::NextLevel); }
+    static const frock::Registered registration;
+
+  private:
+    void cuttingDone();
+    frock::Routine RemovePop();
+    frock::Routine LevelEnd();
+    frock::Routine NextLevel();
+
+    frock::ObjectRef cp, fr;
+    frock::SpriteRef srr, ser;
+};

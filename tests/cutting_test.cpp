@@ -1,0 +1,327 @@
+// The cutting on its real scene, played with the finger: the scissors taken
+// up, swept from dot to dot in turn, out of turn, fast, back over cut dots,
+// let go between dots and taken up again, with every cloth.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestGame.h"
+#include "core/GameManager.h"
+#include "scenes/clothlayout/LayoutSheet.h"
+#include "scenes/cutting/DotCollision.h"
+
+using namespace frock;
+
+namespace {
+
+std::string dot(int n) {
+    return "Dot " + std::to_string(n);
+}
+std::string green(int n) {
+    return "GreenDot " + std::to_string(n);
+}
+std::string label(int n) {
+    return "Label " + std::to_string(n);
+}
+std::string shade(int n) {
+    return "Shade " + std::to_string(n);
+}
+
+class Cutting : public ::testing::Test {
+  protected:
+    TestGame g;
+    Object* scissors = nullptr;
+    Vec3 blade;  // the scissors' cutting point, from their middle
+
+    void openWith(int cloth) {
+        LayoutSheet::value = cloth;
+        g.open("CuttingScene");
+        ASSERT_EQ(g.engine().lastSceneError(), "");
+        scissors = g.find("Scissor");
+        ASSERT_NE(scissors, nullptr);
+        ASSERT_EQ(scissors->colliders.size(), 1u);
+        const Vec2 tip = scissors->toWorld(scissors->colliders[0]->offset);
+        blade = Vec3{tip.x, tip.y, 0} - scissors->position();
+    }
+    void SetUp() override { openWith(2); }
+
+    int next() { return scissors->get<DotCollision>()->next(); }
+    Vec3 at(const std::string& name) {
+        const Object* o = g.find(name);
+        if (!o) ADD_FAILURE() << name << " is not on screen";
+        return o ? o->position() : Vec3{};
+    }
+    // The held scissors' cutting point taken to a point.
+    void cutAt(Vec3 p, int steps = 6) { g.dragTo(p - blade, steps); }
+    // Taken up where they lie and brought in from inside the frock.
+    void takeUp() {
+        g.press("Scissor");
+        cutAt({0, 0.3f, 0}, 10);
+    }
+    // Dots from..to cut in turn with the held scissors.
+    void sweep(int from, int to, int steps = 6) {
+        for (int n = from; n <= to; ++n) cutAt(at(dot(n)), steps);
+    }
+    bool hasCircle(const std::string& name) {
+        const Object* o = g.find(name);
+        return o && !o->colliders.empty();
+    }
+    int events(const std::string& ev, const std::string& object) {
+        int n = 0;
+        for (const auto& e : traceEvents(g.trace(), ev)) n += e["object"] == object;
+        return n;
+    }
+    std::vector<int> sceneNumbers() {
+        std::vector<int> asked;
+        for (const auto& e : traceEvents(g.trace(), "load_scene")) asked.push_back(e["number"]);
+        return asked;
+    }
+};
+
+// The scene holds exactly the dots its count needs, each big enough for a
+// finger, and no two so close that the blade touches both: the next dot
+// would already be touched when it became next and never count.
+TEST_F(Cutting, TheSceneHoldsTwentyFourDotsThatTheBladeTouchesOneAtATime) {
+    const std::vector<Object*> tagged = g.engine().context().withTag("Dot");
+    ASSERT_EQ(tagged.size(), static_cast<std::size_t>(DotCollision::kDots));
+    EXPECT_EQ(g.find("Dot"), nullptr) << "the template's model is no dot";
+    const DotCollision& cutter = *scissors->get<DotCollision>();
+    ASSERT_EQ(cutter.dot.size(), tagged.size());
+    EXPECT_EQ(cutter.text.size(), tagged.size());
+    EXPECT_EQ(cutter.greenDot.size(), tagged.size());
+    const float bladeRadius = scissors->colliders[0]->radius;
+    for (std::size_t a = 0; a < tagged.size(); ++a) {
+        EXPECT_EQ(cutter.dot[a].get(), tagged[a]) << "cutting order is the file's order";
+        ASSERT_EQ(tagged[a]->colliders.size(), 1u);
+        const Collider& ca = *tagged[a]->colliders[0];
+        EXPECT_EQ(ca.shape, ShapeKind::Circle);
+        // Zoomed to size 2, 0.44 units look as big as 0.7 at the usual 3.2.
+        EXPECT_GE(2 * ca.radius, 0.44f) << tagged[a]->name();
+        for (std::size_t b = a + 1; b < tagged.size(); ++b) {
+            const float gap = distance(tagged[a]->position(), tagged[b]->position()) - ca.radius -
+                              tagged[b]->colliders[0]->radius;
+            EXPECT_GT(gap, 2 * bladeRadius) << tagged[a]->name() << " and " << tagged[b]->name();
+        }
+    }
+}
+
+// Whatever the file's colours, the start shows the chosen cloth, the dots
+// and the numbers: white on the first cloth, black on the others.
+TEST_F(Cutting, TheStartShowsTheChosenClothWithItsNumbers) {
+    for (int cloth = 0; cloth < 5; ++cloth) {
+        SCOPED_TRACE("cloth " + std::to_string(cloth));
+        TestGame fresh;
+        LayoutSheet::value = cloth;
+        fresh.open("CuttingScene");
+        ASSERT_EQ(fresh.engine().lastSceneError(), "");
+        EXPECT_TRUE(GameManager::showAds);
+        EXPECT_EQ(fresh.find("FrockCutSheet")->sprite->picture->name,
+                  "cloth_sheet_" + std::to_string(cloth));
+        EXPECT_EQ(fresh.find("frock")->sprite->picture->name, "cloth_cut_" + std::to_string(cloth));
+        for (const char* o : {"FrockCutSheet", "frock", "Shape 1", "PopUp"})
+            EXPECT_EQ(fresh.alpha(o), 255) << o;
+        const Colour ink = cloth == 0 ? Colour::white() : Colour{0, 0, 0, 255};
+        for (int n = 1; n <= DotCollision::kDots; ++n) {
+            EXPECT_EQ(fresh.alpha(dot(n)), 255);
+            EXPECT_EQ(fresh.alpha(green(n)), 0);
+            EXPECT_EQ(fresh.find(label(n))->text->colour, ink) << label(n);
+            EXPECT_EQ(fresh.alpha(shade(n)), 255) << "each number shows its shade";
+        }
+        EXPECT_FLOAT_EQ(fresh.engine().camera().size, 2);
+        EXPECT_FALSE(fresh.usable("BtnNext"));
+    }
+}
+
+// A cloth the table has no picture for leaves the scene's own pictures.
+TEST_F(Cutting, AClothOutOfRangeKeepsTheScenesPictures) {
+    for (int cloth : {-1, 5, 40}) {
+        TestGame fresh;
+        LayoutSheet::value = cloth;
+        fresh.open("CuttingScene");
+        EXPECT_EQ(fresh.find("FrockCutSheet")->sprite->picture->name, "cloth_sheet_0") << cloth;
+        EXPECT_EQ(fresh.alpha("frock"), 255) << cloth;
+    }
+}
+
+// The whole cut as a child plays it, in order, then on to the stitching.
+TEST_F(Cutting, CuttingEveryDotInTurnLeavesTheFrockAndLeadsOn) {
+    takeUp();
+    sweep(1, 1);
+    EXPECT_EQ(next(), 1);
+    EXPECT_EQ(DotCollision::counter, 1);
+    EXPECT_EQ(g.alpha(dot(1)), 0);
+    EXPECT_FALSE(hasCircle(dot(1)));
+    EXPECT_EQ(g.alpha(green(1)), 255);
+    EXPECT_EQ(g.find(label(1))->text->colour, Colour::white(0));
+    EXPECT_EQ(g.alpha(shade(1)), 0) << "the number goes with its shade";
+    EXPECT_EQ(g.alpha(shade(2)), 255);
+    EXPECT_EQ(g.alpha(dot(2)), 255) << "only its own dot";
+
+    sweep(2, 23);
+    EXPECT_EQ(DotCollision::counter, 23);
+    EXPECT_TRUE(g.find("Scissor")) << "still cutting";
+    EXPECT_FALSE(g.usable("BtnNext"));
+    sweep(24, 24);
+    // The frame of the last cut and the one after it.
+    g.frames(1);
+    EXPECT_EQ(next(), DotCollision::kDots);
+    EXPECT_EQ(DotCollision::counter, 0);
+    for (int n = 1; n <= DotCollision::kDots; ++n) EXPECT_EQ(g.alpha(green(n)), 0);
+    EXPECT_EQ(g.alpha("Shape 1"), 0);
+    EXPECT_EQ(g.alpha("FrockCutSheet"), 0);
+    EXPECT_EQ(g.alpha("frock"), 255);
+    EXPECT_EQ(g.find("Scissor"), nullptr);
+    EXPECT_FLOAT_EQ(g.engine().camera().size, 3.2f);
+    EXPECT_FLOAT_EQ(g.find("Canvas")->canvas->scaleFactor, 1);
+    g.release();
+
+    EXPECT_EQ(events("particle", "DoneBurst"), 0) << "half a second later";
+    g.seconds(0.55);
+    EXPECT_EQ(events("particle", "DoneBurst"), 1);
+    EXPECT_EQ(events("sound", "Cheer"), 1);
+    EXPECT_EQ(events("sound", "Fanfare"), 1);
+    g.seconds(3);
+    EXPECT_EQ(events("particle", "DoneBurst"), 1) << "the completion runs once";
+
+    ASSERT_TRUE(g.usable("BtnNext"));
+    g.tap("BtnNext");
+    g.seconds(0.4);
+    EXPECT_TRUE(sceneNumbers().empty());
+    g.seconds(0.2);
+    EXPECT_EQ(sceneNumbers(), std::vector<int>{6});
+}
+
+// While dot 3 is next, dot 5 (and every other) does nothing; the cut goes
+// on at dot 3.
+TEST_F(Cutting, OutOfTurnDotsDoNothing) {
+    takeUp();
+    sweep(1, 2);
+    ASSERT_EQ(next(), 2);
+    for (int n : {5, 24, 10, 4}) {
+        cutAt(at(dot(n)));
+        EXPECT_EQ(next(), 2) << dot(n);
+        EXPECT_EQ(g.alpha(dot(n)), 255);
+        EXPECT_TRUE(hasCircle(dot(n)));
+        EXPECT_EQ(g.alpha(green(n)), 0);
+        EXPECT_EQ(g.find(label(n))->text->colour.a, 255);
+    }
+    cutAt({0, 0.3f, 0});
+    sweep(3, 3);
+    EXPECT_EQ(next(), 3);
+    EXPECT_EQ(DotCollision::counter, 3);
+}
+
+// Back over the dots already cut: each counted once, nothing changes.
+TEST_F(Cutting, ACutDotCountsOnce) {
+    takeUp();
+    sweep(1, 4);
+    for (int n = 4; n >= 1; --n) cutAt(at(dot(n)));
+    sweep(1, 4);
+    EXPECT_EQ(DotCollision::counter, 4);
+    EXPECT_EQ(next(), 4);
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(g.alpha(dot(n)), 0);
+        EXPECT_EQ(g.alpha(green(n)), 255);
+    }
+}
+
+// A quick swipe along the hem crosses several dots between two frames;
+// each of them counts, in its turn.
+TEST_F(Cutting, AFastSweepAlongTheHemCutsEveryDotItCrosses) {
+    takeUp();
+    sweep(1, 10);
+    ASSERT_EQ(next(), 10);
+    cutAt(at(dot(18)), 2);
+    EXPECT_EQ(next(), 18);
+    for (int n = 11; n <= 18; ++n) EXPECT_EQ(g.alpha(green(n)), 255) << dot(n);
+}
+
+// Let go beside the frock, the scissors stay there; taken up again they
+// cut on from the dot that is next. Dropped on a dot that is not next, they
+// count it only once it is next and they come to it again.
+TEST_F(Cutting, ScissorsLetGoAnywhereCutOnWhenTakenUpAgain) {
+    takeUp();
+    sweep(1, 3);
+    const Vec3 beside = Vec3{1.6f, 1.6f, 0} - blade;
+    g.dragTo(beside, 4);
+    g.release();
+    g.settle();
+    EXPECT_NEAR(scissors->position().x, beside.x, 1e-3f);
+    EXPECT_NEAR(scissors->position().y, beside.y, 1e-3f);
+    // Tapped and let go without a move: nothing.
+    g.tap("Scissor");
+    EXPECT_EQ(next(), 3);
+
+    g.press("Scissor");
+    cutAt(at(dot(5)));
+    g.release();
+    EXPECT_EQ(next(), 3) << "dropped on the dot after next";
+    EXPECT_EQ(g.alpha(dot(5)), 255);
+    g.press("Scissor");
+    sweep(4, 5);
+    EXPECT_EQ(next(), 5);
+    g.release();
+}
+
+// The popup goes 2 s after the start whatever the child does, and never
+// stands between the finger and the scissors or the dots.
+TEST_F(Cutting, ThePopupFadesAfterTwoSecondsAndTakesNothing) {
+    EXPECT_EQ(g.alpha("PopUp"), 255);
+    const Object* popup = g.find("PopUp");
+    EXPECT_TRUE(popup->colliders.empty());
+    EXPECT_EQ(popup->pick, nullptr);
+    EXPECT_EQ(g.engine().pickAt(g.screenOf(popup->position())), nullptr);
+    takeUp();
+    sweep(1, 2);
+    g.seconds(1.9);
+    EXPECT_EQ(g.alpha("PopUp"), 0);
+    EXPECT_EQ(next(), 2);
+}
+
+// The next button is out of reach and unusable until the cut is done.
+TEST_F(Cutting, TheNextButtonWaitsForTheLastDot) {
+    g.tap("BtnNext");
+    takeUp();
+    sweep(1, 12);
+    g.release();
+    g.tap("BtnNext");
+    g.seconds(1);
+    EXPECT_TRUE(sceneNumbers().empty());
+    EXPECT_FALSE(g.usable("BtnNext"));
+}
+
+// Only the dot named next counts: the scissors on something else, or on a
+// dot-tagged object the cut does not know, count nothing.
+TEST(CuttingContacts, OnlyTheNextDotByNameCounts) {
+    TestGame g(true);
+    g.writeScene("Cut", R"({"camera": {"size": 2}, "objects": [
+      {"name": "Dot 1", "tag": "Dot", "position": [-1, 0], "sprite": {"picture": "dot", "size": [0.4, 0.4]}, "colliders": [{"type": "circle", "radius": 0.22}]},
+      {"name": "Button", "position": [0, 0], "sprite": {"picture": "dot", "size": [0.4, 0.4]}, "colliders": [{"type": "circle", "radius": 0.22}]},
+      {"name": "Stray", "tag": "Dot", "position": [1, 0], "sprite": {"picture": "dot", "size": [0.4, 0.4]}, "colliders": [{"type": "circle", "radius": 0.22}]},
+      {"name": "Green 1", "sprite": {"picture": "dot", "colour": [255, 255, 255, 0]}},
+      {"name": "Canvas", "canvas": {"scale": 1.6}},
+      {"name": "Label 1", "parent": "Canvas", "text": {"text": "1"}},
+      {"name": "Scissor", "position": [1.8, 1], "sprite": {"picture": "dot", "size": [0.6, 0.6]}, "colliders": [{"type": "circle", "radius": 0.03}], "pick": {"size": [0.6, 0.6]},
+       "behaviours": [{"class": "ScissorDrag"}, {"class": "DotCollision", "fields": {"dot": ["Dot 1"], "text": ["Label 1"], "greenDot": ["Green 1"]}}]}
+    ]})");
+    g.open("Cut");
+    ASSERT_EQ(g.engine().lastSceneError(), "");
+    const DotCollision& cutter = *g.find("Scissor")->get<DotCollision>();
+    g.press("Scissor");
+    for (Vec3 p : {Vec3{1, 0, 0}, Vec3{0, 0, 0}, Vec3{0, 1, 0}}) g.dragTo(p, 8);
+    EXPECT_EQ(cutter.next(), 0);
+    EXPECT_EQ(DotCollision::counter, 0);
+    EXPECT_EQ(g.alpha("Stray"), 255);
+    EXPECT_EQ(g.alpha("Button"), 255);
+    g.dragTo({-1, 0, 0}, 8);
+    EXPECT_EQ(cutter.next(), 1);
+    EXPECT_EQ(g.alpha("Green 1"), 255);
+    // The only dot cut, the rest of the list is empty: nothing more counts.
+    g.dragTo({1, 0, 0}, 8);
+    g.dragTo({-1, 0, 0}, 8);
+    EXPECT_EQ(DotCollision::counter, 1);
+}
+
+}  // namespace
