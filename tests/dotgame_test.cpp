@@ -127,7 +127,7 @@ TEST_F(DotGame, ThePopupGoesAfterTwoSecondsWhateverTheChildDoes) {
     EXPECT_EQ(g.alpha("Popup"), 255);
     EXPECT_EQ(touched(), 0) << "the popup keeps the pencil out of reach";
     EXPECT_EQ(tracer->position().x, 0);
-    g.seconds(2.05 - 5 * 13 / 60.0);
+    g.seconds(0.6);  // the mashing took 1.5 s
     EXPECT_EQ(g.alpha("Popup"), 0);
     // Now the finger reaches the pencil; on its way up the tip meets the
     // bodice's dots too.
