@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "GameBinary.h"
 #include "TestGame.h"
@@ -32,27 +33,6 @@ const Registered StickyDoor::registration =
 const driver::PlayerRegistration stickyPlayer{
     "ReplanStart", [](Random&, Engine&) { return driver::commands("tap Door\n"); }};
 
-TEST(BuiltInPlayer, LooksAgainWhenItsSceneDoesNotMoveOn) {
-    TestGame g(true);
-    StickyDoor::presses = 0;
-    g.writeScene("ReplanStart", R"({"objects":[
-      {"name":"Canvas","canvas":{}},
-      {"name":"Door","parent":"Canvas","image":{"picture":"dot"},
-       "button":{"onClick":[{"object":"Door","call":"StickyDoor.Push"}]},
-       "behaviours":[{"class":"StickyDoor"}]}
-    ]})");
-    g.writeScene("ReplanNext", R"({"objects":[{"name":"Done"}]})");
-    driver::Driver d(g.engine(), {"ReplanStart", {}});
-    d.setAutoplay(1, 1);
-    g.engine().openScene("ReplanStart");
-    while (d.step() && g.engine().activeSceneName() != "ReplanNext" &&
-           g.engine().time().unscaledTime() < 60) {
-    }
-    EXPECT_EQ(g.engine().activeSceneName(), "ReplanNext");
-    EXPECT_EQ(StickyDoor::presses, 2);
-    EXPECT_EQ(traceEvents(g.trace(), "replan").size(), 1u);
-}
-
 // A player's command that finds nothing (a button a child's dialog hid) is a
 // miss the player gets over by looking again, not a failure of the run.
 const driver::PlayerRegistration missingPlayer{
@@ -60,31 +40,53 @@ const driver::PlayerRegistration missingPlayer{
         return driver::commands(e.world().find("Gone") ? "wait 0.5\ntap Gone\n" : "tap Door\n");
     }};
 
-TEST(BuiltInPlayer, AMissIsTracedAndThePlayerLooksAgain) {
-    TestGame g(true);
-    StickyDoor::presses = 1;  // one more press opens it
-    g.writeScene("MissStart", R"({"objects":[
-      {"name":"Gone"},
-      {"name":"Canvas","canvas":{}},
-      {"name":"Door","parent":"Canvas","image":{"picture":"dot"},
-       "button":{"onClick":[{"object":"Door","call":"StickyDoor.Push"}]},
-       "behaviours":[{"class":"StickyDoor"}]}
-    ]})");
-    g.writeScene("ReplanNext", R"({"objects":[{"name":"Done"}]})");
-    driver::Driver d(g.engine(), {"MissStart", {}});
-    d.setAutoplay(1, 1);
-    g.engine().openScene("MissStart");
-    for (int i = 0; i < 10; ++i) d.step();  // the player has looked and waits
+// A scene with the sticky door (and an object "Gone" to take away), leading
+// to "ReplanNext"; the built-in player plays it from its start.
+class StickyScene : public ::testing::Test {
+  protected:
+    void open(const std::string& scene, int pressesLeft) {
+        StickyDoor::presses = 2 - pressesLeft;
+        g.writeScene(scene, R"({"objects":[
+          {"name":"Gone"},
+          {"name":"Canvas","canvas":{}},
+          {"name":"Door","parent":"Canvas","image":{"picture":"dot"},
+           "button":{"onClick":[{"object":"Door","call":"StickyDoor.Push"}]},
+           "behaviours":[{"class":"StickyDoor"}]}
+        ]})");
+        g.writeScene("ReplanNext", R"({"objects":[{"name":"Done"}]})");
+        driver_ = std::make_unique<driver::Driver>(g.engine(), driver::Driver::Hooks{scene, {}});
+        driver_->setAutoplay(1, 1);
+        g.engine().openScene(scene);
+    }
+    // Until the door opens, or a minute.
+    void playOn() {
+        while (driver_->step() && g.engine().activeSceneName() != "ReplanNext" &&
+               g.engine().time().unscaledTime() < 60) {
+        }
+    }
+    TestGame g{true};
+    std::unique_ptr<driver::Driver> driver_;
+};
+
+TEST_F(StickyScene, ThePlayerLooksAgainWhenItsSceneDoesNotMoveOn) {
+    open("ReplanStart", 2);
+    playOn();
+    EXPECT_EQ(g.engine().activeSceneName(), "ReplanNext");
+    EXPECT_EQ(StickyDoor::presses, 2);
+    EXPECT_EQ(traceEvents(g.trace(), "replan").size(), 1u);
+}
+
+TEST_F(StickyScene, AMissIsTracedAndThePlayerLooksAgain) {
+    open("MissStart", 1);
+    for (int i = 0; i < 10; ++i) driver_->step();  // the player has looked and waits
     ASSERT_NE(g.find("Gone"), nullptr);
     g.find("Gone")->remove();  // goes before the player's tap lands
-    while (d.step() && g.engine().activeSceneName() != "ReplanNext" &&
-           g.engine().time().unscaledTime() < 60) {
-    }
+    playOn();
     EXPECT_EQ(g.engine().activeSceneName(), "ReplanNext");
     const std::string trace = g.trace();
     EXPECT_EQ(traceEvents(trace, "player_miss").size(), 1u);
     EXPECT_EQ(traceEvents(trace, "replan").size(), 1u);
-    EXPECT_EQ(d.run(), 0) << "a miss is no failure";
+    EXPECT_EQ(driver_->run(), 0) << "a miss is no failure";
 }
 
 // Short sessions of random play from the title, each finished by the
