@@ -127,6 +127,14 @@ void Engine::openScene(const std::string& name) {
         installScene(loader_->load(name, world_));
         return;
     }
+    // A live game has the loading worker build it and rasterise its
+    // pictures, and shows it the first frame it is ready: built here, a
+    // full-view picture alone would hold that frame for twenty milliseconds
+    // or more. A headless run still swaps it in at the next frame.
+    if (!options_.headless) {
+        openSceneInBackground(name);
+        return;
+    }
     immediate_ = name;
 }
 

@@ -332,6 +332,13 @@ PictureRef loadPicture(const std::filesystem::path& file, const std::string& nam
     return picture;
 }
 
+std::size_t rastersAhead(const PictureRef& picture) {
+    render::PictureData* data = picture ? render::dataOf(*picture) : nullptr;
+    if (!data) return 0;
+    std::lock_guard lock(data->aheadMutex);
+    return data->ahead.size();
+}
+
 void prerasterise(const PictureRef& picture, int width, int height) {
     render::PictureData* data = picture ? render::dataOf(*picture) : nullptr;
     if (!data) return;

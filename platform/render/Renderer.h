@@ -87,6 +87,8 @@ PictureRef loadPicture(const std::filesystem::path& file, const std::string& nam
 // of time, on a worker thread, so the main thread only uploads it the first
 // time it is drawn near that size.
 void prerasterise(const PictureRef& picture, int width, int height);
+// Rasters made ahead for `picture` that no renderer has taken yet.
+std::size_t rastersAhead(const PictureRef& picture);
 // Rasterises every picture of a scene not yet on screen at the size a view
 // of viewW x viewH pixels will draw it, hidden objects' and animation
 // frames included; for the worker that loads the scene.
