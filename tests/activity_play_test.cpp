@@ -60,4 +60,30 @@ TEST_F(ActivityPlay, AutoplayPlaysBothScenesToTheirEnds) {
     }
 }
 
+// The built-in player through the three dot scenes as a child plays them:
+// the chain asks for 5, 6 and 7 in turn, and the loading screens after the
+// selection, the dot game and the cutting each request one interstitial.
+TEST_F(ActivityPlay, TheDotScenesFollowOneAnotherWithTheirAdvertsDue) {
+    for (const char* seed : {"2", "9"}) {
+        SCOPED_TRACE(seed);
+        game.freshData();
+        const GameRun r = game.run({"--network", "on", "--ad-fill", "on", "--autoplay", "--seed",
+                                    seed, "--max-time", "150"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.sceneNumbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+        // Which scene each interstitial request was made before.
+        std::vector<std::string> before;
+        bool due = false;
+        for (const json& j : r.trace) {
+            if (j["ev"] == "ads" && j["op"] == "show_interstitial") due = true;
+            if (j["ev"] == "scene" && due) {
+                before.push_back(j["name"]);
+                due = false;
+            }
+        }
+        EXPECT_EQ(before, (std::vector<std::string>{"3.TailorShopScene", "CuttingScene",
+                                                    "StitchingScene"}));
+    }
+}
+
 }  // namespace
