@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "AdTestSupport.h"
 #include "TestGame.h"
 #include "core/GameManager.h"
+#include "core/LoadingScene.h"
+#include "platform/driver/Driver.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/cutting/DotCollision.h"
 
@@ -290,6 +293,45 @@ TEST_F(Cutting, TheNextButtonWaitsForTheLastDot) {
     g.seconds(1);
     EXPECT_TRUE(sceneNumbers().empty());
     EXPECT_FALSE(g.usable("BtnNext"));
+}
+
+// Asked from a half-cut scene, the built-in player cuts on from the dot
+// that is next, wherever the scissors were let go: beside the frock, on a
+// dot out of turn, at the table's edge.
+TEST_F(Cutting, TheBuiltInPlayerCutsOnFromWhereTheChildLeftOff) {
+    struct Case {
+        int cut;
+        std::vector<Vec3> via;  // where the blade goes after, and is let go at the last
+        int dropOn = 0;         // or, after those, the dot it is let go on
+    };
+    for (const Case& c : {Case{7, {{1.6f, 1.6f, 0}}}, Case{7, {{0, 0.3f, 0}, {1.09f, -1, 0}}, 12},
+                          Case{0, {{-2.8f, -1.9f, 0}}}, Case{23, {{0, 0.3f, 0}}}}) {
+        TestGame t;
+        installOfflineAds(t);
+        LayoutSheet::value = 3;
+        t.open("CuttingScene");
+        Object& s = *t.find("Scissor");
+        const DotCollision& cutter = *s.get<DotCollision>();
+        t.press("Scissor");
+        t.dragTo(Vec3{0, 0.3f, 0} - blade, 10);
+        for (int n = 1; n <= c.cut; ++n) t.dragTo(t.find(dot(n))->position() - blade, 6);
+        for (const Vec3& p : c.via) t.dragTo(p - blade, 8);
+        if (c.dropOn) t.dragTo(t.find(dot(c.dropOn))->position() - blade, 8);
+        t.release();
+        ASSERT_EQ(cutter.next(), c.cut);
+        SCOPED_TRACE("cut " + std::to_string(c.cut));
+
+        frock::driver::Driver d(t.engine(),
+                                {"CuttingScene", [](int n) { LoadingScene::LoadScene(n); }});
+        d.setAutoplay(1, 5);
+        while (t.engine().activeSceneName() == "CuttingScene" && d.step()) {
+        }
+        EXPECT_EQ(t.engine().activeSceneName(), "LoadingScene");
+        std::vector<int> asked;
+        for (const auto& e : traceEvents(t.trace(), "load_scene")) asked.push_back(e["number"]);
+        EXPECT_EQ(asked, std::vector<int>{6});
+        for (const auto& e : traceEvents(t.trace(), "error")) ADD_FAILURE() << e["text"];
+    }
 }
 
 // Only the dot named next counts: the scissors on something else, or on a
