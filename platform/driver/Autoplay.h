@@ -39,4 +39,11 @@ struct PlayerRegistration {
 // Parses a few script lines for a player (a bad line is a programming error).
 std::vector<Command> commands(const std::string& text);
 
+// The usual player: it reads how far its scene has got from the screen and
+// writes the rest of its play from there.
+template <class Progress>
+ScenePlayer playOn(Progress (*read)(Engine&), std::string (*play)(const Progress&)) {
+    return [read, play](Random&, Engine& e) { return commands(play(read(e))); };
+}
+
 }  // namespace frock::driver

@@ -87,8 +87,6 @@ std::string cuttingPlay(const CuttingProgress& done) {
 }
 
 namespace {
-const frock::driver::PlayerRegistration player{
-    "CuttingScene", [](frock::Random&, frock::Engine& e) {
-        return frock::driver::commands(cuttingPlay(cuttingProgress(e)));
-    }};
+const frock::driver::PlayerRegistration player{"CuttingScene",
+                                               frock::driver::playOn(cuttingProgress, cuttingPlay)};
 }  // namespace

@@ -70,8 +70,6 @@ std::string dotGamePlay(const DotGameProgress& done) {
 }
 
 namespace {
-const frock::driver::PlayerRegistration player{
-    "7.1MiniGame2", [](frock::Random&, frock::Engine& e) {
-        return frock::driver::commands(dotGamePlay(dotGameProgress(e)));
-    }};
+const frock::driver::PlayerRegistration player{"7.1MiniGame2",
+                                               frock::driver::playOn(dotGameProgress, dotGamePlay)};
 }  // namespace

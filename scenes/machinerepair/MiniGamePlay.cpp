@@ -128,7 +128,5 @@ std::string miniGamePlay(const MiniGameProgress& done) {
 
 namespace {
 const frock::driver::PlayerRegistration player{
-    "7.MiniGame", [](frock::Random&, frock::Engine& e) {
-        return frock::driver::commands(miniGamePlay(miniGameProgress(e)));
-    }};
+    "7.MiniGame", frock::driver::playOn(miniGameProgress, miniGamePlay)};
 }  // namespace

@@ -76,7 +76,5 @@ std::string stitchingPlay(const StitchingProgress& done) {
 
 namespace {
 const frock::driver::PlayerRegistration player{
-    "StitchingScene", [](frock::Random&, frock::Engine& e) {
-        return frock::driver::commands(stitchingPlay(stitchingProgress(e)));
-    }};
+    "StitchingScene", frock::driver::playOn(stitchingProgress, stitchingPlay)};
 }  // namespace
