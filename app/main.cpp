@@ -8,6 +8,7 @@
 #include "platform/ads/OfflineAdService.h"
 #include "platform/driver/Driver.h"
 #include "platform/driver/Options.h"
+#include "platform/engine/AssetsLocation.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -39,7 +40,10 @@ int main(int argc, char** argv) {
     }
 
     EngineOptions eo;
-    eo.assets = opts.assets.empty() ? std::filesystem::path(FROCK_DEFAULT_ASSETS) : opts.assets;
+    eo.assets = opts.assets.empty()
+                    ? locateAssets(runningExecutable(),
+                                   {FROCK_ASSETS_FROM_BIN, FROCK_BUILD_DIR, FROCK_DEFAULT_ASSETS})
+                    : opts.assets;
     eo.dataDir = opts.dataDir.empty() ? driver::defaultDataDir() : opts.dataDir;
     eo.headless = opts.headless;
     eo.window = !opts.headless;

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev fonts-quicksand
   clang libclang-rt-14-dev  # the fuzz build (scripts/fuzz.sh, -DFROCK_FUZZ=ON)
+  dpkg-dev librsvg2-bin desktop-file-utils appstream  # the .deb, its icons and their checks
 )
 
 missing=()
