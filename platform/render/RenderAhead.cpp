@@ -2,6 +2,7 @@
 #include <cmath>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
@@ -27,11 +28,16 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
     camera.size = scene.cameraSize.value_or(camera.size);
     camera.setScreen(viewW, viewH);
     std::set<const Picture*> placed;
+    // The pixel sizes objects show pictures at, by the pictures' own size:
+    // a picture a behaviour swaps in is drawn where one of its kind was.
+    std::vector<std::pair<Vec2, std::pair<int, int>>> shownAt;
     const auto ahead = [&](const PictureRef& p, Vec2 size, std::pair<float, float> k) {
         if (!p) return;
         placed.insert(p.get());
-        prerasterise(p, static_cast<int>(std::lround(size.x * k.first)),
-                     static_cast<int>(std::lround(size.y * k.second)));
+        const int w = static_cast<int>(std::lround(size.x * k.first));
+        const int h = static_cast<int>(std::lround(size.y * k.second));
+        shownAt.push_back({p->naturalSize, {w, h}});
+        prerasterise(p, w, h);
     };
     // Hidden objects too: what a scene shows later is ready before it is shown.
     for (const auto& owned : scene.objects) {
@@ -60,10 +66,23 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
                       {ppu, ppu});
         }
     }
-    // A picture no object shows is a behaviour's own; the kind the game
-    // draws that way is an overlay over the whole view.
-    for (const PictureRef& p : scene.pictures)
-        if (p && !placed.count(p.get())) prerasterise(p, viewW, viewH);
+    // A picture no object shows is a behaviour's own: one it swaps into an
+    // object showing a picture of the same size (a lamp lit, a dot done, a
+    // chosen cloth) is made at each size such a picture is shown at; one
+    // of no such size is an overlay over the whole view.
+    const auto sameSize = [](Vec2 a, Vec2 b) {
+        return std::fabs(a.x - b.x) <= 0.01f * b.x && std::fabs(a.y - b.y) <= 0.01f * b.y;
+    };
+    for (const PictureRef& p : scene.pictures) {
+        if (!p || placed.count(p.get())) continue;
+        bool shown = false;
+        for (const auto& [natural, px] : shownAt)
+            if (sameSize(p->naturalSize, natural)) {
+                prerasterise(p, px.first, px.second);
+                shown = true;
+            }
+        if (!shown) prerasterise(p, viewW, viewH);
+    }
 }
 
 }  // namespace frock

@@ -9,9 +9,17 @@ namespace frock::render {
 
 namespace {
 constexpr std::size_t kMaxTexts = 256;
+constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
 constexpr std::size_t kMaxFonts = 8;
 // Bigger letters are rendered at this size and stretched.
 constexpr int kMaxFontPx = 400;
+// Frames a label may go undrawn before it is let go, and how often to look.
+constexpr std::uint64_t kUnusedFrames = 600;
+constexpr std::uint64_t kLookEvery = 60;
+
+std::size_t bytesOf(const TextCache::Rendered& r) {
+    return r.texture ? static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4 : 0;
+}
 
 int wrappedAlign(Align a) {
     switch (a) {
@@ -53,13 +61,13 @@ const TextCache::Rendered* TextCache::get(std::string_view text, SDL_Color colou
                 v.lastUsed = frame_;
                 return v.rendered.texture ? &v.rendered : nullptr;
             }
-    if (count_ >= kMaxTexts) {
-        evictOldest();
-        it = texts_.find(text);
-    }
+    // A label whose words change every frame (a percentage) leaves its old
+    // words behind at that pace: the budget lets them go.
+    while ((count_ >= kMaxTexts || bytes_ > kMaxBytes) && evictOldest()) it = texts_.find(text);
     if (it == texts_.end()) it = texts_.try_emplace(std::string(text)).first;
     it->second.push_back(render(it->first, colour, px, wrapEm, align));
     ++count_;
+    bytes_ += bytesOf(it->second.back().rendered);
     const Rendered& r = it->second.back().rendered;
     return r.texture ? &r : nullptr;
 }
@@ -112,8 +120,30 @@ TTF_Font* TextCache::font(int px) {
     return f;
 }
 
+void TextCache::endFrame() {
+    ++frame_;
+    if (frame_ % kLookEvery == 0) dropUnused();
+}
+
+void TextCache::dropUnused() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        auto& variants = it->second;
+        for (auto v = variants.begin(); v != variants.end();) {
+            if (v->lastUsed + kUnusedFrames >= frame_) {
+                ++v;
+                continue;
+            }
+            if (v->rendered.texture) SDL_DestroyTexture(v->rendered.texture);
+            bytes_ -= bytesOf(v->rendered);
+            v = variants.erase(v);
+            --count_;
+        }
+        it = variants.empty() ? texts_.erase(it) : std::next(it);
+    }
+}
+
 // Drops the least recently drawn label, never one drawn this frame.
-void TextCache::evictOldest() {
+bool TextCache::evictOldest() {
     auto found = texts_.end();
     std::size_t index = 0;
     std::uint64_t oldest = std::numeric_limits<std::uint64_t>::max();
@@ -124,13 +154,15 @@ void TextCache::evictOldest() {
                 index = i;
                 oldest = it->second[i].lastUsed;
             }
-    if (found == texts_.end()) return;
+    if (found == texts_.end()) return false;
     auto& variants = found->second;
     if (variants[index].rendered.texture) SDL_DestroyTexture(variants[index].rendered.texture);
+    bytes_ -= bytesOf(variants[index].rendered);
     variants.erase(variants.begin() + static_cast<std::ptrdiff_t>(index));
     --count_;
     // A label whose words keep changing leaves no trail of old keys.
     if (variants.empty()) texts_.erase(found);
+    return true;
 }
 
 }  // namespace frock::render

@@ -38,7 +38,9 @@ class TextCache {
     // breaks) and aligned by `align`. Null when there is nothing to show.
     const Rendered* get(std::string_view text, SDL_Color colour, float px, float wrapEm,
                         Align align);
-    void endFrame() { ++frame_; }
+    // Labels not drawn for some seconds go (those of a scene left behind);
+    // one shown again is rendered again.
+    void endFrame();
     // Labels rendered so far: a new text, size or colour each.
     std::uint64_t rendered() const { return rendered_; }
 
@@ -59,7 +61,8 @@ class TextCache {
 
     Variant render(const std::string& text, SDL_Color colour, float px, float wrapEm, Align align);
     TTF_Font* font(int px);
-    void evictOldest();
+    bool evictOldest();
+    void dropUnused();
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
@@ -67,6 +70,7 @@ class TextCache {
     bool fontFailed_ = false;
     std::unordered_map<std::string, std::vector<Variant>, TextHash, std::equal_to<>> texts_;
     std::size_t count_ = 0;
+    std::size_t bytes_ = 0;                         // of the rendered labels' pixels
     std::vector<std::pair<int, TTF_Font*>> fonts_;  // by pixel size, oldest first
     std::uint64_t frame_ = 1;
     std::uint64_t rendered_ = 0;

@@ -1,6 +1,9 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +11,12 @@
 #include "platform/render/RendererImpl.h"
 
 namespace frock {
+
+namespace {
+// Heap blocks from this size up are mapped on their own (a label's pixels,
+// any picture's raster).
+[[maybe_unused]] constexpr int kLargeBlock = 64 * 1024;
+}  // namespace
 
 SDL_Rect fitGameView(int w, int h) {
     int vw = w, vh = w * 2 / 3;
@@ -29,6 +38,12 @@ Renderer::Impl::~Impl() {
 }
 
 void Renderer::Impl::start() {
+#ifdef __GLIBC__
+    // Rasters and textures are large and come and go with each scene; given
+    // back to the system when freed, a whole run keeps to what its scenes
+    // hold at once rather than to every size glibc's heap ever grew to.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+#endif
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

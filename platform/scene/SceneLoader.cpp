@@ -537,7 +537,8 @@ PictureRef SceneLoader::picture(const std::string& name, std::string* error) con
     {
         std::lock_guard lock(cacheMutex_);
         auto it = cache_.find(name);
-        if (it != cache_.end()) return it->second;
+        if (it != cache_.end())
+            if (PictureRef p = it->second.lock()) return p;
     }
     // Names are plain: a picture cannot reach outside assets/art.
     if (name.empty() || name.find('/') != std::string::npos ||
@@ -558,7 +559,10 @@ PictureRef SceneLoader::picture(const std::string& name, std::string* error) con
     PictureRef p = loadPicture(file, name, error);
     if (!p) return nullptr;
     std::lock_guard lock(cacheMutex_);
-    cache_.emplace(name, p);
+    // Another thread may have read it meanwhile: one picture serves both.
+    std::weak_ptr<const Picture>& slot = cache_[name];
+    if (PictureRef there = slot.lock()) return there;
+    slot = p;
     return p;
 }
 

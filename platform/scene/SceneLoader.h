@@ -40,7 +40,8 @@ class SceneLoader {
     std::unique_ptr<LoadedScene> loadText(const std::string& text, const std::string& file,
                                           const std::string& name, World& world) const;
 
-    // A picture by name from assets/art (.svg, else .png), cached.
+    // A picture by name from assets/art (.svg, else .png), shared while any
+    // scene holds it.
     PictureRef picture(const std::string& name, std::string* error) const;
     const std::filesystem::path& assets() const { return assets_; }
 
@@ -48,7 +49,9 @@ class SceneLoader {
     std::filesystem::path assets_;
     Audio* audio_;
     mutable std::mutex cacheMutex_;
-    mutable std::map<std::string, PictureRef, std::less<>> cache_;
+    // Held weakly: a picture no scene shows any more goes, with its
+    // rasters, rather than staying for the rest of the run.
+    mutable std::map<std::string, std::weak_ptr<const Picture>, std::less<>> cache_;
 };
 
 }  // namespace frock
