@@ -512,6 +512,9 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     // --- Stepping and writing back. ---
 
     void simulate(float dt) {
+        // Nothing to touch anything: a step would only run Box2D's timers,
+        // which in a scene of buttons is most of a frame's logic.
+        if (world->GetBodyCount() == 0) return;
         if (!(dt > 0)) dt = 0;  // time held (or NaN): contacts still update
         dt = std::min(dt, kLongestStep * kMostSubSteps);
         const int pieces =
