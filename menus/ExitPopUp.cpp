@@ -17,8 +17,10 @@ void ExitPopUp::start() {
 }
 
 void ExitPopUp::update() {
+    // On the key's press, not while it is held: closing the dialog with the
+    // key still down must not open it again.
     frock::Object* dialog = ExitPopBg.get();
-    if (!game().input().backHeld() || !dialog || dialog->activeSelf()) return;
+    if (!game().input().backPressed() || !dialog || dialog->activeSelf()) return;
     game().log("Exit Button Pressed");
     if (exitboxcheck) setDialogOpen(true);
 }

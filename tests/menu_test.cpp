@@ -2,6 +2,10 @@
 // privacy page and the sound manager, on the game's own menu scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "AdTestSupport.h"
 #include "menus/ExitPopUp.h"
 #include "menus/PlayButton.h"
@@ -29,10 +33,22 @@ class Menu : public ::testing::Test {
         return *o;
     }
     bool interactable(const char* name) { return obj(name).button->interactable; }
+    // The back key pressed and held for `frames` frames, then let go.
     void back(int frames = 1) {
-        g.engine().input().setBackHeld(true);
+        holdBack(true);
         g.frames(frames);
-        g.engine().input().setBackHeld(false);
+        holdBack(false);
+    }
+    void holdBack(bool down) { g.engine().input().setBackHeld(down); }
+    // Taps at each point (canvas units from the widget's centre) within one
+    // frame, so every play tap gets its own request before the scene swaps.
+    void tapAround(const char* name, const std::vector<Vec2>& offsets) {
+        for (Vec2 d : offsets) {
+            const Vec2 p = g.engine().screenPointOf(obj(name), d);
+            g.engine().input().push(Input::Kind::Press, p);
+            g.engine().input().push(Input::Kind::Release, p);
+        }
+        g.frames(1);
     }
     PlayButton& menu() { return *obj("Menu").get<PlayButton>(); }
     TestGame g;
@@ -135,6 +151,43 @@ TEST_F(Menu, TheRateButtonOpensTheStorePageEvenWithNoAppId) {
     EXPECT_EQ(urls[1]["url"], "market://details?id=");
 }
 
+// Where the two round buttons stand once rolled in, and the drawn radius of
+// each picture (its outline included).
+constexpr Vec2 kPlayAt{-0.3f, -1.95f}, kRateAt{0.37f, -2.49f};
+constexpr float kPlayRadius = 0.785f, kRateRadius = 0.44f;
+
+std::vector<Vec2> gridInside(float radius, const std::function<bool(Vec2)>& keep) {
+    std::vector<Vec2> out;
+    for (float y = -radius; y <= radius; y += 0.1f)
+        for (float x = -radius; x <= radius; x += 0.1f)
+            if (x * x + y * y <= radius * radius && keep({x, y})) out.push_back({x, y});
+    return out;
+}
+
+TEST_F(Menu, APressAnywhereOnThePlayButtonPlaysEvenBesideTheRateButton) {
+    seconds(3.2);
+    const std::vector<Vec2> points = gridInside(kPlayRadius, [](Vec2) { return true; });
+    tapAround("PlayBtn", points);
+    seconds(1.1);
+    EXPECT_EQ(traceEvents(g.trace(), "load_scene").size(), points.size())
+        << "every press on the play button's picture plays";
+    EXPECT_TRUE(traceEvents(g.trace(), "open_url").empty());
+}
+
+TEST_F(Menu, TheRateButtonsVisiblePartStillOpensTheStorePage) {
+    seconds(3.2);
+    const Vec2 rateFromPlay = kRateAt - kPlayAt;
+    const std::vector<Vec2> points = gridInside(kRateRadius, [&](Vec2 d) {
+        const Vec2 p = rateFromPlay + d;
+        return std::sqrt(p.x * p.x + p.y * p.y) >= kPlayRadius + 0.05f;
+    });
+    ASSERT_GT(points.size(), 20u);
+    tapAround("RateBtn", points);
+    seconds(1.1);
+    EXPECT_EQ(traceEvents(g.trace(), "open_url").size(), points.size());
+    EXPECT_TRUE(traceEvents(g.trace(), "load_scene").empty());
+}
+
 TEST_F(Menu, BackDuringTheRollInHoldsTheButtonsUntilNoAndTheyStillArrive) {
     seconds(0.5);
     back();
@@ -164,6 +217,33 @@ TEST_F(Menu, TheBackKeyOpensTheExitDialogOnlyWhileItIsHidden) {
     back(10);  // held on: nothing more
     EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 1);
     EXPECT_TRUE(shown(g, "ExitPopBg"));
+}
+
+TEST_F(Menu, TheBackKeyActsOnItsPressNotWhileItIsHeld) {
+    seconds(1.6);
+    holdBack(true);
+    g.frames(1);
+    ASSERT_TRUE(shown(g, "ExitPopBg"));
+    g.frames(20);
+    g.tap("ExitNoBtn");  // the key still down
+    g.frames(20);
+    EXPECT_FALSE(shown(g, "ExitPopBg")) << "no closes it while the key is held";
+    holdBack(false);
+    g.frames(1);
+    EXPECT_FALSE(shown(g, "ExitPopBg")) << "letting go is no press";
+    EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 1);
+    back();
+    EXPECT_TRUE(shown(g, "ExitPopBg")) << "a fresh press opens it again";
+    g.tap("ExitNoBtn");
+    // Mashed: down and up every other frame, the dialog closed by each no.
+    for (int i = 0; i < 3; ++i) {
+        back();
+        g.frames(1);
+        EXPECT_TRUE(shown(g, "ExitPopBg")) << "press " << i;
+        g.tap("ExitNoBtn");
+    }
+    EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 5);
+    EXPECT_FALSE(g.engine().app().quitRequested());
 }
 
 TEST_F(Menu, NoClosesTheDialogAndLeavesEveryButtonUsableWhateverItWasBefore) {
@@ -197,7 +277,8 @@ TEST_F(Menu, WhileThePrivacyPageIsOpenTheBackKeyOnlyLogs) {
     for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_FALSE(interactable(b)) << b;
     EXPECT_FALSE(ExitPopUp::exitboxcheck);
     back(3);
-    EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 3) << "one line a frame";
+    back();
+    EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 2) << "one line a press";
     EXPECT_FALSE(shown(g, "ExitPopBg"));
     g.tap("PrivacyCloseBtn");
     EXPECT_FALSE(shown(g, "PrivacyPage"));

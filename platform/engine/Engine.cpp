@@ -23,6 +23,12 @@ bool insideBox(Vec2 p, Vec2 centre, Vec2 size) {
     return std::fabs(p.x - centre.x) <= size.x * 0.5f && std::fabs(p.y - centre.y) <= size.y * 0.5f;
 }
 
+bool insideEllipse(Vec2 p, Vec2 centre, Vec2 size) {
+    if (size.x <= 0 || size.y <= 0) return false;
+    const float dx = (p.x - centre.x) / (size.x * 0.5f), dy = (p.y - centre.y) / (size.y * 0.5f);
+    return dx * dx + dy * dy <= 1;
+}
+
 bool insideCollider(const Collider& c, Vec2 local) {
     switch (c.shape) {
         case ShapeKind::Box:
@@ -500,7 +506,10 @@ Object* Engine::pickWidget(Vec2 screen) const {
         const Vec2 s = o.scale();
         const Vec2 c = camera_.screenToCanvas(screen, canvas->scaleFactor);
         const Vec2 centre = o.position().xy();
-        if (!insideBox(c, centre, {size.x * std::fabs(s.x), size.y * std::fabs(s.y)})) return;
+        const Vec2 span{size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
+        if (o.button && o.button->round ? !insideEllipse(c, centre, span)
+                                        : !insideBox(c, centre, span))
+            return;
         const int order = o.image ? o.image->order : 0;
         // Later and higher-ordered widgets are drawn over earlier ones.
         if (!best || order >= bestOrder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -17,10 +18,12 @@ class Input {
     };
 
     void push(Kind k, Vec2 screen) { queue_.push_back({k, screen}); }
-    // Hands over this frame's events; both buffers keep their capacity.
+    // Hands over this frame's events, the back key's press among them; both
+    // buffers keep their capacity.
     void takeEvents(std::vector<Event>& out) {
         out.clear();
         out.swap(queue_);
+        backPressed_ = std::exchange(backWentDown_, false);
     }
 
     bool fingerDown() const { return down_; }
@@ -32,7 +35,13 @@ class Input {
 
     // The back key (Escape, Android back) is held in this frame.
     bool backHeld() const { return backHeld_; }
-    void setBackHeld(bool held) { backHeld_ = held; }
+    // The back key went down: true in the one frame that follows, so a dialog
+    // acts once on a press however long the key is then held.
+    bool backPressed() const { return backPressed_; }
+    void setBackHeld(bool held) {
+        if (held && !backHeld_) backWentDown_ = true;
+        backHeld_ = held;
+    }
 
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool v) { cursorVisible_ = v; }
@@ -44,6 +53,8 @@ class Input {
     Vec2 pointer_;
     bool down_ = false;
     bool backHeld_ = false;
+    bool backWentDown_ = false;
+    bool backPressed_ = false;
     bool cursorVisible_ = true;
     bool multiTouch_ = false;
 };

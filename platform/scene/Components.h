@@ -60,6 +60,9 @@ struct Click {
 
 struct Button {
     Vec2 size{1, 1};
+    // A round button takes the finger only inside the ellipse its size spans,
+    // so round pictures side by side do not take each other's presses.
+    bool round = false;
     bool interactable = true;
     std::vector<Click> onClick;
     // The squash a finger gives a button, in seconds left to run.

@@ -265,12 +265,13 @@ class Builder {
     }
 
     void button(Object& o, const json& j, const std::string& w) {
-        onlyKeys(j, w, {"size", "interactable", "onClick"});
+        onlyKeys(j, w, {"size", "round", "interactable", "onClick"});
         auto b = std::make_unique<Button>();
         if (j.contains("size"))
             b->size = size2(j["size"], w + ".size");
         else if (o.image)
             b->size = o.image->size;
+        if (j.contains("round")) b->round = boolean(j["round"], w + ".round");
         if (j.contains("interactable"))
             b->interactable = boolean(j["interactable"], w + ".interactable");
         o.button = std::move(b);
