@@ -798,6 +798,10 @@ class WindowTest : public ::testing::Test {
         e.key.keysym.sym = k;
         return e;
     }
+    static SDL_Event repeat(SDL_Event e) {
+        e.key.repeat = 1;
+        return e;
+    }
     std::vector<Input::Event> events(Input& input) {
         std::vector<Input::Event> out;
         input.takeEvents(out);
@@ -865,6 +869,31 @@ TEST_F(WindowTest, BackIsHeldWhileEscapeIsDownAndCloseQuits) {
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_TRUE(window_->pollEvents(input).quit);
+}
+
+TEST_F(WindowTest, EscapeIsPressedOnceInTheFrameItGoesDownHoweverLongItIsHeld) {
+    Input input;
+    // Each frame as the engine reads the window: the events, then the hand-over.
+    struct Frame {
+        std::vector<SDL_Event> keys;
+        bool held, pressed;
+    } frames[] = {
+        {{key(SDL_KEYDOWN, SDLK_ESCAPE)}, true, true},
+        {{}, true, false},
+        {{repeat(key(SDL_KEYDOWN, SDLK_ESCAPE))}, true, false},
+        {{key(SDL_KEYUP, SDLK_ESCAPE)}, false, false},
+        {{key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE)}, true, true},
+        {{}, false, false},
+    };
+    int n = 0;
+    for (const Frame& f : frames) {
+        for (const SDL_Event& e : f.keys) push(e);
+        input.setBackHeld(window_->pollEvents(input).backHeld);
+        events(input);
+        EXPECT_EQ(input.backHeld(), f.held) << "frame " << n;
+        EXPECT_EQ(input.backPressed(), f.pressed) << "frame " << n;
+        ++n;
+    }
 }
 
 }  // namespace
