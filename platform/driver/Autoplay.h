@@ -7,6 +7,7 @@
 
 #include "platform/driver/Script.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Math.h"
 
 namespace frock {
 class Engine;
@@ -38,6 +39,11 @@ struct PlayerRegistration {
 
 // Parses a few script lines for a player (a bad line is a programming error).
 std::vector<Command> commands(const std::string& text);
+
+// A number and a point as a player writes them into its script lines: to the
+// thousandth, the same on every machine.
+std::string scriptNumber(float v);
+std::string scriptPoint(Vec2 p);
 
 // The usual player: it reads how far its scene has got from the screen and
 // writes the rest of its play from there.

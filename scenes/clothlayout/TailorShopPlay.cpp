@@ -26,10 +26,7 @@ constexpr float kTapeEndX = -3.3f, kTapeY = -2.35f;
 
 // A point for the finger: where the tool's middle is to go, plus the grip.
 std::string point(float x, float y, Vec2 grip) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.3f %.3f", static_cast<double>(x + grip.x),
-                  static_cast<double>(y + grip.y));
-    return buf;
+    return frock::driver::scriptPoint({x + grip.x, y + grip.y});
 }
 std::string press(const std::string& tool, Vec2 grip) {
     return "press " + tool + " " + point(0, 0, grip) + "\n";

@@ -9,6 +9,7 @@
 #include "scenes/cutting/DotCollision.h"
 
 using frock::Vec2;
+using frock::driver::scriptNumber;
 
 namespace {
 // Seconds the finger takes from one dot to the next: quick, as a child
@@ -36,11 +37,6 @@ Vec2 towards(Vec2 from, Vec2 to, float by) {
     return n > 0 ? from + d * (by / n) : from;
 }
 
-std::string number(float v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
-    return buf;
-}
 }  // namespace
 
 CuttingProgress cuttingProgress(frock::Engine& e) {
@@ -69,10 +65,10 @@ std::string cuttingPlay(const CuttingProgress& done) {
         // by the blade and the grip.
         auto finger = [&](Vec2 cut, double seconds) {
             const Vec2 f = cut - done.blade + done.grip;
-            return "drag " + number(f.x) + " " + number(f.y) + " " +
-                   number(static_cast<float>(seconds)) + "\n";
+            return "drag " + scriptNumber(f.x) + " " + scriptNumber(f.y) + " " +
+                   scriptNumber(static_cast<float>(seconds)) + "\n";
         };
-        s += "press Scissor " + number(done.grip.x) + " " + number(done.grip.y) + "\n";
+        s += "press Scissor " + scriptNumber(done.grip.x) + " " + scriptNumber(done.grip.y) + "\n";
         const Vec2 first = done.dots[static_cast<std::size_t>(done.next)];
         const Vec2 in = towards(first, done.middle, kInward);
         s += finger(in, 0.5);

@@ -7,13 +7,9 @@
 #include "platform/engine/Engine.h"
 
 using frock::Vec2;
+using frock::driver::scriptNumber;
 
 namespace {
-std::string number(float v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
-    return buf;
-}
 
 bool hasCircle(const frock::Object& o) {
     for (const auto& c : o.colliders)
@@ -53,13 +49,14 @@ std::string dotGamePlay(const DotGameProgress& done) {
     // tracer let go a moment ago may still be gliding home.
     std::string s = done.popupShown ? "wait 2.1\n" : "wait 0.6\n";
     if (!done.dotsLeft.empty()) {
-        s += "press Tracer " + number(done.grip.x) + " " + number(done.grip.y) + "\n";
+        s += "press Tracer " + scriptNumber(done.grip.x) + " " + scriptNumber(done.grip.y) + "\n";
         // The finger stays where it took the tracer, so the tip lies on a
         // dot when the finger is at the dot, less the tip, plus the grip.
         bool first = true;
         for (const Vec2 d : done.dotsLeft) {
             const Vec2 f{d.x - done.tip.x + done.grip.x, d.y - done.tip.y + done.grip.y};
-            s += "drag " + number(f.x) + " " + number(f.y) + (first ? " 0.4\n" : " 0.05\n");
+            s += "drag " + scriptNumber(f.x) + " " + scriptNumber(f.y) +
+                 (first ? " 0.4\n" : " 0.05\n");
             first = false;
         }
         s += "release\n";

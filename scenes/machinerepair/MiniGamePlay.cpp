@@ -9,13 +9,9 @@
 #include "tools/Drag.h"
 
 using frock::Vec2;
+using frock::driver::scriptNumber;
 
 namespace {
-std::string number(float v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
-    return buf;
-}
 
 // Put the wrench on nut n (0 to 3) and turn it almost a full turn. The
 // finger grips the handle a little off the straight line left of the pivot,
@@ -111,8 +107,8 @@ std::string miniGamePlay(const MiniGameProgress& done) {
     if (!done.gearFitted) {
         const Vec2 g = done.gearChanged ? done.gearGrip : Vec2{};
         // Into its slot, "BoxCollider", at (2, 0.1).
-        s += "press NewGear " + number(g.x) + " " + number(g.y) + "\ndrag " + number(2 + g.x) +
-             " " + number(0.1f + g.y) + " 0.6\n";
+        s += "press NewGear " + scriptNumber(g.x) + " " + scriptNumber(g.y) + "\ndrag " +
+             scriptNumber(2 + g.x) + " " + scriptNumber(0.1f + g.y) + " 0.6\n";
         s += "release\nwait 0.5\n";
     }
     if (!done.machineStarted) {

@@ -20,10 +20,7 @@ float apart(Vec2 a, Vec2 b) {
 }
 
 std::string point(Vec2 p, Vec2 grip) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.3f %.3f", static_cast<double>(p.x + grip.x),
-                  static_cast<double>(p.y + grip.y));
-    return buf;
+    return frock::driver::scriptPoint({p.x + grip.x, p.y + grip.y});
 }
 
 bool stitchable(const frock::Object& o) {
