@@ -67,21 +67,18 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
         }
     }
     // A picture no object shows is a behaviour's own: one it swaps into an
-    // object showing a picture of the same size (a lamp lit, a dot done, a
-    // chosen cloth) is made at each size such a picture is shown at; one
-    // of no such size is an overlay over the whole view.
+    // object showing a picture of the same size (a lamp lit, a dot done) is
+    // made at each size such a picture is shown at, and each is made at the
+    // whole view too, the size of the overlays the game draws that way (a
+    // fader, whose own picture may be small).
     const auto sameSize = [](Vec2 a, Vec2 b) {
         return std::fabs(a.x - b.x) <= 0.01f * b.x && std::fabs(a.y - b.y) <= 0.01f * b.y;
     };
     for (const PictureRef& p : scene.pictures) {
         if (!p || placed.count(p.get())) continue;
-        bool shown = false;
         for (const auto& [natural, px] : shownAt)
-            if (sameSize(p->naturalSize, natural)) {
-                prerasterise(p, px.first, px.second);
-                shown = true;
-            }
-        if (!shown) prerasterise(p, viewW, viewH);
+            if (sameSize(p->naturalSize, natural)) prerasterise(p, px.first, px.second);
+        prerasterise(p, viewW, viewH);
     }
 }
 
