@@ -88,15 +88,11 @@ class GameBinary {
     }
 
     GameRun run(std::vector<std::string> args, const std::string& script = {}) {
-        std::vector<std::string> all = {"--headless",        "--network",        "off",
-                                        "--data-dir",        dataDir().string(), "--trace",
-                                        tracePath().string()};
         if (!script.empty()) {
             std::ofstream(dir_ / "script.txt") << script;
-            all.insert(all.end(), {"--script", (dir_ / "script.txt").string()});
+            args.insert(args.begin(), {"--script", (dir_ / "script.txt").string()});
         }
-        all.insert(all.end(), args.begin(), args.end());
-        return runExactly(all);
+        return finish(start(std::move(args)));
     }
 
     GameRun runExactly(std::vector<std::string> args) {

@@ -19,10 +19,6 @@ std::vector<Object*> Context::withTag(std::string_view tag, bool includeHidden) 
     return e_.world().withTag(tag, includeHidden);
 }
 
-Object& Context::create(std::string name) {
-    return e_.world().create(std::move(name));
-}
-
 Input& Context::input() {
     return e_.input();
 }
@@ -37,9 +33,6 @@ Gui& Context::gui() {
 }
 Audio& Context::audio() {
     return e_.audio();
-}
-Physics& Context::physics() {
-    return e_.physics();
 }
 Store& Context::store() {
     return e_.store();

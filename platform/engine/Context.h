@@ -16,11 +16,10 @@ namespace frock {
 class Audio;
 class Engine;
 class Object;
-class Physics;
 class Store;
 
 // What game code sees of the engine: lookups, the finger, time, the camera,
-// sound, physics, the store, advertising, links and the log. The driver's and
+// sound, the store, advertising, links and the log. The driver's and
 // the loader's hooks stay on Engine.
 class Context {
   public:
@@ -35,15 +34,12 @@ class Context {
     ObjectRef find(std::string_view name) const;
     // All objects with the tag in scene order; hidden ones only when asked.
     std::vector<Object*> withTag(std::string_view tag, bool includeHidden = false) const;
-    // A new object at the end of the scene, shown, at the origin.
-    Object& create(std::string name);
 
     Input& input();
     Time& time();
     Camera& camera();
     Gui& gui();
     Audio& audio();
-    Physics& physics();
     Store& store();
     AdService& ads();
     void playParticles(Object& o);
