@@ -70,7 +70,11 @@ TEST_F(ActivityPlay, TheDotScenesFollowOneAnotherWithTheirAdvertsDue) {
         const GameRun r = game.run({"--network", "on", "--ad-fill", "on", "--autoplay", "--seed",
                                     seed, "--max-time", "150"});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.sceneNumbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+        // The chain may go on past the stitching as far as its scenes exist.
+        const auto l = r.sceneNumbers();
+        ASSERT_GE(l.size(), 7u);
+        EXPECT_EQ(std::vector<int>(l.begin(), l.begin() + 7),
+                  (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
         // Which scene each interstitial request was made before.
         std::vector<std::string> before;
         bool due = false;
@@ -81,8 +85,10 @@ TEST_F(ActivityPlay, TheDotScenesFollowOneAnotherWithTheirAdvertsDue) {
                 due = false;
             }
         }
-        EXPECT_EQ(before, (std::vector<std::string>{"3.TailorShopScene", "CuttingScene",
-                                                    "StitchingScene"}));
+        ASSERT_GE(before.size(), 3u);
+        EXPECT_EQ(
+            std::vector<std::string>(before.begin(), before.begin() + 3),
+            (std::vector<std::string>{"3.TailorShopScene", "CuttingScene", "StitchingScene"}));
     }
 }
 

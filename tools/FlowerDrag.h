@@ -4,9 +4,9 @@
 #include "tools/DragTool.h"
 
 // The flower for the frock: follows the finger and, let go, glides back to
-// its place beside the frock, relative to its parent, unless the
-// decoration scene says it is being placed on the frock: then it stays
-// where it is dropped.
+// its place on the frock, relative to its parent, unless the decoration
+// scene says it is being placed on the frock: then it stays where it is
+// dropped.
 class FlowerDrag : public tools::DragTool {
   public:
     static constexpr frock::Vec3 localHome{0.01f, -0.18f, 0};
@@ -15,6 +15,15 @@ class FlowerDrag : public tools::DragTool {
     static Condition placing;
     static const frock::Registered registration;
 
+    // Where the flower comes to rest, relative to its parent: its home while
+    // it glides back there, else where it lies.
+    frock::Vec3 restingPlace() const;
+
   protected:
+    void pressing() override { homeward_ = false; }
+    void releasing() override;
     std::optional<tools::Home> returnTo() const override;
+
+  private:
+    bool homeward_ = false;  // let go off its target, since the last press
 };

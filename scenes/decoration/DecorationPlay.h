@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace frock {
+class Engine;
+class Random;
+}  // namespace frock
+
+// What the child can do in the decoration, as the screen shows it.
+struct DecorationProgress {
+    // The choice buttons on screen, by kind, by name.
+    std::vector<std::string> buttons, flowers, laces;
+    std::string flower;  // the flower on the dress, by name
+    frock::Vec2 flowerAt;
+    // Where a press takes the flower, from its position; none if it cannot.
+    std::optional<frock::Vec2> flowerGrip;
+    // The place the flower may stay: a circle in the world.
+    frock::Vec2 targetCentre;
+    float targetRadius = 0;
+    bool nextUsable = false;
+};
+
+DecorationProgress decorationProgress(frock::Engine& engine);
+
+// How a child decorates from `seen`, as driver script lines: a button, a
+// flower and a lace chosen at random, the flower dragged to a random spot
+// of its target and let go, then the next button.
+std::string decorationPlay(const DecorationProgress& seen, frock::Random& choices);

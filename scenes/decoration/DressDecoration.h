@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Picture.h"
+#include "platform/scene/Registry.h"
+
+// The decoration: the finished dress of the chosen cloth, a button, a flower
+// and a lace put on it from the choice buttons, the flower dragged to where
+// the child wants it; the next button, usable at any time, remembers it all
+// for the dressing room and opens the cash register.
+class DressDecoration : public frock::Behaviour {
+  public:
+    // The chosen button, flower and lace pictures, for the dressing room.
+    static int db, df, dl;
+    // The flower's place on the dress (local to it) when the child went on.
+    static frock::Vec3 x;
+
+    frock::ObjectRef dressDecor;
+    frock::ObjectRef dbutton, dFlower, dLace;
+    std::vector<frock::PictureRef> dress;  // by cloth
+    std::vector<frock::PictureRef> button, Flower, Lace;
+    frock::EffectRef psym;
+    frock::SoundRef ads;
+    frock::ButtonRef nextbut;  // greyed once pressed: the child goes on once
+
+    void bind(frock::Fields& f) override;
+    void start() override;
+
+    void PlaceButton(int p) { place(dbutton, button, p, db); }
+    void PlaceFlower(int f) { place(dFlower, Flower, f, df); }
+    void PlaceLace(int l) { place(dLace, Lace, l, dl); }
+    void OpenNextScene();
+
+    static const frock::Registered registration;
+
+  private:
+    void place(const frock::ObjectRef& on, const std::vector<frock::PictureRef>& pictures, int i,
+               int& chosen);
+    frock::Routine NextLevelOpen();
+
+    frock::SpriteRef sred;
+    bool leaving = false;
+};

@@ -1,0 +1,440 @@
+// The decoration on its real scene, played with the finger: choices tapped
+// in any order and again, the flower dropped on the dress and beside it,
+// taken up again while it glides home, the next button pressed early, twice
+// and before the flower has come to rest; and small scenes of their own
+// where a foreign contact or a missing picture shows its effect plainly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "AdTestSupport.h"
+#include "TestGame.h"
+#include "core/GameManager.h"
+#include "core/LoadingScene.h"
+#include "platform/driver/Driver.h"
+#include "scenes/clothlayout/LayoutSheet.h"
+#include "scenes/decoration/DecorationPlay.h"
+#include "scenes/decoration/DressDecoration.h"
+#include "scenes/decoration/FlowerCollision.h"
+#include "tools/FlowerDrag.h"
+
+using namespace frock;
+
+namespace {
+
+std::string pictureOf(const Object* o) {
+    return o && o->sprite && o->sprite->picture ? o->sprite->picture->name : "";
+}
+
+int countEvents(const std::string& trace, const std::string& ev, const std::string& object) {
+    int n = 0;
+    for (const auto& e : traceEvents(trace, ev)) n += e["object"] == object;
+    return n;
+}
+
+std::vector<int> sceneRequests(const std::string& trace) {
+    std::vector<int> asked;
+    for (const auto& e : traceEvents(trace, "load_scene")) asked.push_back(e["number"]);
+    return asked;
+}
+
+void expectNear(Vec3 got, Vec3 want, float tolerance = 1e-3f) {
+    EXPECT_NEAR(got.x, want.x, tolerance);
+    EXPECT_NEAR(got.y, want.y, tolerance);
+    EXPECT_NEAR(got.z, want.z, tolerance);
+}
+
+class Decoration : public ::testing::Test {
+  protected:
+    TestGame g;
+    Object* dress = nullptr;
+    Object* flower = nullptr;
+
+    void SetUp() override { openWithCloth(0); }
+    void openWithCloth(int cloth) {
+        LayoutSheet::value = cloth;
+        g.open("4.DecorationScene");
+        ASSERT_EQ(g.engine().lastSceneError(), "");
+        dress = g.find("Dress");
+        flower = g.find("DressFlower");
+        ASSERT_NE(dress, nullptr);
+        ASSERT_NE(flower, nullptr);
+        // Past the fade; the flower has met the dress it rests on.
+        g.settle(1.3);
+    }
+    // A point of the dress, in its own frame, where the world has it.
+    Vec3 onDress(Vec2 local) const {
+        const Vec2 w = dress->toWorld(local);
+        return {w.x, w.y, 0};
+    }
+    Vec3 local(Vec3 world) const {
+        const Vec2 l = dress->toLocal(world.xy());
+        return {l.x, l.y, 0};
+    }
+    // Takes the flower by its middle, drags it there and lets go.
+    void dropFlowerAt(Vec3 world, int steps = 10) {
+        g.press("DressFlower");
+        g.dragTo(world, steps);
+        g.release();
+    }
+};
+
+TEST_F(Decoration, StartsWithTheDressOfTheChosenClothAndEveryDecorationOnIt) {
+    EXPECT_FLOAT_EQ(g.engine().camera().aspect, 1.5f);
+    EXPECT_TRUE(GameManager::showAds) << "an interstitial is due after the decoration";
+    for (const auto& [name, picture] :
+         {std::pair{"Dress", "dress_0"}, std::pair{"DressButton", "dress_button_0"},
+          std::pair{"DressFlower", "dress_flower_0"}, std::pair{"DressLace", "dress_lace_0"}}) {
+        EXPECT_EQ(pictureOf(g.find(name)), picture) << name;
+        EXPECT_EQ(g.alpha(name), 255) << name;
+    }
+    expectNear(flower->localPosition(), FlowerDrag::localHome);
+    EXPECT_TRUE(FlowerCollision::placing) << "at home the flower lies on its target";
+    EXPECT_TRUE(g.usable("BtnNext")) << "there is nothing to finish first";
+    // Each decoration lies on the dress, and the finger finds the flower.
+    EXPECT_EQ(g.engine().pickAt(g.screenOf(flower->position())), flower);
+    for (const char* name : {"DressButton", "DressFlower", "DressLace"})
+        EXPECT_EQ(g.find(name)->parent(), dress) << name;
+}
+
+// The choices of an earlier visit are gone at the start, the flower's place
+// is kept until this visit is left, and a cloth without a dress keeps the
+// file's.
+TEST(DecorationStart, ClothsChoicesAndTheFlowersPlaceFromEarlier) {
+    const std::pair<int, const char*> cases[] = {{0, "dress_0"}, {1, "dress_1"}, {2, "dress_2"},
+                                                 {3, "dress_3"}, {4, "dress_4"}, {5, "dress_0"},
+                                                 {-1, "dress_0"}};
+    for (const auto& [cloth, picture] : cases) {
+        SCOPED_TRACE(cloth);
+        TestGame g;
+        LayoutSheet::value = cloth;
+        DressDecoration::db = 3;
+        DressDecoration::df = 2;
+        DressDecoration::dl = 1;
+        DressDecoration::x = {0.5f, -0.9f, 0};
+        g.open("4.DecorationScene");
+        ASSERT_EQ(g.engine().lastSceneError(), "");
+        EXPECT_EQ(pictureOf(g.find("Dress")), picture);
+        EXPECT_EQ(g.alpha("Dress"), 255);
+        EXPECT_EQ(DressDecoration::db, 0);
+        EXPECT_EQ(DressDecoration::df, 0);
+        EXPECT_EQ(DressDecoration::dl, 0);
+        expectNear(DressDecoration::x, {0.5f, -0.9f, 0});
+    }
+}
+
+// Every choice button puts its own picture on the dress and records it; a
+// later choice of a kind replaces the earlier one and leaves the other kinds.
+TEST_F(Decoration, EachChoiceShowsItsPictureAndALaterOneReplacesIt) {
+    struct Kind {
+        const char* button;
+        const char* onDress;
+        const char* picture;
+        int* chosen;
+    };
+    const Kind kinds[] = {{"ButtonChoice", "DressButton", "dress_button_", &DressDecoration::db},
+                          {"FlowerChoice", "DressFlower", "dress_flower_", &DressDecoration::df},
+                          {"LaceChoice", "DressLace", "dress_lace_", &DressDecoration::dl}};
+    for (const Kind& k : kinds) {
+        for (int i : {2, 3, 0, 1, 1, 3}) {
+            SCOPED_TRACE(std::string(k.button) + " " + std::to_string(i));
+            g.tap(std::string(k.button) + " " + std::to_string(i));
+            EXPECT_EQ(pictureOf(g.find(k.onDress)), k.picture + std::to_string(i));
+            EXPECT_EQ(g.alpha(k.onDress), 255);
+            EXPECT_EQ(*k.chosen, i);
+        }
+    }
+    EXPECT_EQ(pictureOf(g.find("DressButton")), "dress_button_3");
+    EXPECT_EQ(pictureOf(g.find("DressFlower")), "dress_flower_3");
+    EXPECT_EQ(pictureOf(g.find("DressLace")), "dress_lace_3");
+}
+
+// A child drops the flower all over the place: on the skirt it stays where it
+// is let go, off the skirt (the bodice, beside the dress, far away) it glides
+// back to its home on the dress over half a second.
+TEST_F(Decoration, TheFlowerStaysOnTheSkirtAndGlidesHomeFromAnywhereElse) {
+    struct Case {
+        const char* where;
+        Vec2 local;  // on the dress
+        bool stays;
+    };
+    const Case cases[] = {
+        {"skirt, left", {-0.6f, -0.7f}, true},  {"skirt, right", {0.55f, -0.45f}, true},
+        {"by the hem", {0.1f, -1.25f}, true},   {"bodice", {0, 0.9f}, false},
+        {"beside the dress", {2.4f, 0}, false}, {"over the hem corner", {-1.9f, -1.3f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        dropFlowerAt(onDress(c.local));
+        g.seconds(0.2);
+        if (!c.stays) {
+            const Vec3 half = flower->localPosition();
+            EXPECT_GT(
+                std::hypot(half.x - FlowerDrag::localHome.x, half.y - FlowerDrag::localHome.y),
+                0.02f)
+                << "still on its way";
+        }
+        g.settle();
+        expectNear(flower->localPosition(),
+                   c.stays ? Vec3{c.local.x, c.local.y, 0} : FlowerDrag::localHome);
+    }
+}
+
+// Choosing another flower changes its picture, never its place.
+TEST_F(Decoration, ANewFlowerTakesTheOldOnesPlace) {
+    const Vec3 spot = onDress({0.5f, -0.8f});
+    dropFlowerAt(spot);
+    g.settle();
+    g.tap("FlowerChoice 2");
+    g.tap("FlowerChoice 1");
+    g.settle();
+    EXPECT_EQ(pictureOf(flower), "dress_flower_1");
+    expectNear(flower->position(), spot);
+}
+
+// Let go below the hem, then caught again on its way home, on the skirt:
+// let go there, it stays where it is, the old glide does not carry it home.
+TEST_F(Decoration, TheFlowerCaughtOnItsWayHomeStaysWhereItIsLetGo) {
+    dropFlowerAt(onDress({0, -1.75f}));
+    g.seconds(0.1);
+    g.press("DressFlower");
+    g.dragTo(onDress({0.3f, -0.9f}), 3);
+    g.release();
+    const Vec3 letGo = flower->localPosition();
+    EXPECT_TRUE(FlowerCollision::placing);
+    EXPECT_GT(std::hypot(letGo.x - FlowerDrag::localHome.x, letGo.y - FlowerDrag::localHome.y),
+              0.3f);
+    g.settle();
+    expectNear(flower->localPosition(), letGo);
+}
+
+// The next button at once, before anything is chosen: the burst and the
+// chime, the first pictures and the flower's home for the dressing room,
+// and the cash register two seconds later.
+TEST_F(Decoration, NextBeforeAnyChoiceGoesOnWithTheFirstPictures) {
+    g.tap("BtnNext");
+    g.frames(1);
+    const std::string t = g.trace();
+    EXPECT_EQ(countEvents(t, "particle", "Burst"), 1);
+    EXPECT_EQ(countEvents(t, "sound", "Chime"), 1);
+    expectNear(DressDecoration::x, FlowerDrag::localHome);
+    EXPECT_EQ(DressDecoration::db, 0);
+    EXPECT_EQ(DressDecoration::df, 0);
+    EXPECT_EQ(DressDecoration::dl, 0);
+    g.seconds(1.8);
+    EXPECT_TRUE(sceneRequests(g.trace()).empty()) << "two seconds first";
+    g.seconds(0.3);
+    EXPECT_EQ(sceneRequests(g.trace()), std::vector<int>{8});
+}
+
+// Decorated, then on: what the child made is what the dressing room gets.
+TEST_F(Decoration, NextKeepsTheChoicesAndWhereTheFlowerWasLeft) {
+    g.tap("LaceChoice 3");
+    g.tap("ButtonChoice 1");
+    g.tap("FlowerChoice 2");
+    const Vec3 spot = onDress({-0.45f, -1.0f});
+    dropFlowerAt(spot);
+    g.settle();
+    g.tap("BtnNext");
+    g.seconds(2.1);
+    EXPECT_EQ(DressDecoration::db, 1);
+    EXPECT_EQ(DressDecoration::df, 2);
+    EXPECT_EQ(DressDecoration::dl, 3);
+    expectNear(DressDecoration::x, local(spot));
+    EXPECT_EQ(sceneRequests(g.trace()), std::vector<int>{8});
+}
+
+// Mashing the next button, one tap after another and two at once: one
+// burst, one chime, one request for the cash register.
+TEST_F(Decoration, NextPressedAgainAndAgainGoesOnOnce) {
+    g.tap("BtnNext");
+    EXPECT_FALSE(g.usable("BtnNext"));
+    g.tap("BtnNext");
+    g.seconds(0.5);
+    g.tapTogether({"BtnNext", "BtnNext"});
+    g.tap("BtnNext");
+    g.seconds(2);
+    const std::string t = g.trace();
+    EXPECT_EQ(countEvents(t, "particle", "Burst"), 1);
+    EXPECT_EQ(countEvents(t, "sound", "Chime"), 1);
+    EXPECT_EQ(sceneRequests(t), std::vector<int>{8});
+}
+
+// Next pressed while the flower is still gliding home: the dressing room
+// gets its home, where it comes to rest, not a point on the way.
+TEST_F(Decoration, NextWhileTheFlowerGlidesHomeKeepsItsHome) {
+    dropFlowerAt(onDress({2.5f, 0.8f}));
+    g.seconds(0.1);
+    g.tap("BtnNext");
+    const Vec3 onTheWay = flower->localPosition();
+    EXPECT_GT(
+        std::hypot(onTheWay.x - FlowerDrag::localHome.x, onTheWay.y - FlowerDrag::localHome.y),
+        0.05f);
+    expectNear(DressDecoration::x, FlowerDrag::localHome);
+    g.settle();
+    expectNear(flower->localPosition(), FlowerDrag::localHome);
+}
+
+// In the two seconds before the scene goes, the flower no longer moves: the
+// dressing room shows it where the child saw it last.
+TEST_F(Decoration, TheFlowerCannotBeMovedOnceNextIsPressed) {
+    const Vec3 spot = onDress({0.4f, -0.6f});
+    dropFlowerAt(spot);
+    g.settle();
+    g.tap("BtnNext");
+    dropFlowerAt(onDress({-0.5f, -1.0f}));
+    g.settle();
+    dropFlowerAt(onDress({2.5f, 0}));
+    g.settle();
+    expectNear(flower->position(), spot);
+    expectNear(DressDecoration::x, local(spot));
+    g.seconds(1.5);
+    EXPECT_EQ(sceneRequests(g.trace()), std::vector<int>{8});
+}
+
+// A small scene where the flower meets a pebble lying on its pad: the end of
+// any contact, the pebble's too, sends the flower home on its next release,
+// though it still lies on the pad, until it leaves the pad and comes back; a
+// stone alone never lets it stay.
+const char* kContactScene = R"({"objects": [
+  {"name": "Pad", "position": [0, 0], "sprite": {"picture": "dot", "size": [2, 2]},
+   "colliders": [{"type": "circle", "radius": 1}]},
+  {"name": "Flower", "parent": "Pad", "position": [0.01, -0.18],
+   "sprite": {"picture": "dot", "size": [0.3, 0.3], "order": 3},
+   "colliders": [{"type": "circle", "radius": 0.1}],
+   "behaviours": [{"class": "FlowerDrag"}, {"class": "FlowerCollision", "fields": {"game": "Pad"}}]},
+  {"name": "Pebble", "position": [0.6, 0.3], "sprite": {"picture": "dot", "size": [0.3, 0.3]},
+   "colliders": [{"type": "circle", "radius": 0.15}]},
+  {"name": "Stone", "position": [2.5, 0], "sprite": {"picture": "dot", "size": [0.3, 0.3]},
+   "colliders": [{"type": "circle", "radius": 0.3}]}]})";
+
+class FlowerContacts : public ::testing::Test {
+  protected:
+    TestGame g{true};
+    Object* flower = nullptr;
+
+    void SetUp() override {
+        g.writeScene("Contacts", kContactScene);
+        g.open("Contacts");
+        ASSERT_EQ(g.engine().lastSceneError(), "");
+        flower = g.find("Flower");
+        ASSERT_NE(flower, nullptr);
+        g.frames(2);
+    }
+};
+
+TEST_F(FlowerContacts, AnyContactEndingSendsTheFlowerHomeAndOnlyItsTargetLetsItStay) {
+    struct Case {
+        const char* what;
+        std::vector<Vec3> path;  // where the finger takes the flower, in turn
+        bool stays;
+    };
+    const Case cases[] = {
+        {"across the pad", {{-0.5f, 0.4f, 0}}, true},
+        {"over the pebble and off it, still on the pad",
+         {{0.6f, 0.3f, 0}, {-0.4f, -0.3f, 0}},
+         false},
+        {"across the pad again, not having left it", {{-0.5f, 0.4f, 0}}, false},
+        {"off the pad and back onto it", {{1.8f, 0, 0}, {-0.3f, -0.5f, 0}}, true},
+        {"onto the pebble and let go there", {{0.6f, 0.3f, 0}}, true},
+        {"off the pad onto the stone", {{2.5f, 0, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.press("Flower");
+        for (const Vec3& p : c.path) g.dragTo(p, 12);
+        g.release();
+        g.settle();
+        const Vec3 want = c.stays ? c.path.back() : Vec3{0.01f, -0.18f, 0};
+        EXPECT_NEAR(flower->position().x, want.x, 1e-3f);
+        EXPECT_NEAR(flower->position().y, want.y, 1e-3f);
+    }
+}
+
+// Indices with no picture (a scene with fewer pictures than buttons) change
+// nothing, nor does a scene without its decoration objects break.
+TEST(DecorationPictures, AChoiceWithoutAPictureDoesNothing) {
+    TestGame g(true);
+    g.writeFile("art/other.svg",
+                "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' viewBox='0 0 10 "
+                "10'><rect width='10' height='10' fill='#00f'/></svg>");
+    g.writeScene("Pictures", R"({"objects": [
+      {"name": "Dress", "sprite": {"picture": "dot", "size": [2, 2]}},
+      {"name": "Knob", "parent": "Dress", "sprite": {"picture": "dot", "size": [0.4, 0.4]}},
+      {"name": "Canvas", "canvas": {"scale": 1}},
+      {"name": "Two", "parent": "Canvas", "position": [3, 1],
+       "button": {"size": [1, 1], "onClick": [{"object": "Deco", "call": "DressDecoration.PlaceButton", "arg": 1}]}},
+      {"name": "Seven", "parent": "Canvas", "position": [3, -1],
+       "button": {"size": [1, 1], "onClick": [{"object": "Deco", "call": "DressDecoration.PlaceButton", "arg": 7}]}},
+      {"name": "Minus", "parent": "Canvas", "position": [-3, -1],
+       "button": {"size": [1, 1], "onClick": [{"object": "Deco", "call": "DressDecoration.PlaceButton", "arg": -1}]}},
+      {"name": "Bloom", "parent": "Canvas", "position": [-3, 1],
+       "button": {"size": [1, 1], "onClick": [{"object": "Deco", "call": "DressDecoration.PlaceFlower", "arg": 1}]}},
+      {"name": "Next", "parent": "Canvas", "position": [0, -2],
+       "button": {"size": [1, 1], "onClick": [{"object": "Deco", "call": "DressDecoration.OpenNextScene"}]}},
+      {"name": "Deco", "behaviours": [{"class": "DressDecoration", "fields": {
+        "dressDecor": "Dress", "dbutton": "Knob", "button": ["dot", "other"], "Flower": ["dot", "other"]}}]}]})");
+    g.open("Pictures");
+    ASSERT_EQ(g.engine().lastSceneError(), "");
+    g.tap("Two");
+    EXPECT_EQ(pictureOf(g.find("Knob")), "other");
+    EXPECT_EQ(DressDecoration::db, 1);
+    g.tap("Seven");
+    g.tap("Minus");
+    EXPECT_EQ(pictureOf(g.find("Knob")), "other");
+    EXPECT_EQ(DressDecoration::db, 1);
+    // No flower object, no effect, no sound: the choice is still recorded,
+    // and next still goes on, with the flower's place left as it was.
+    DressDecoration::x = {0.3f, 0.2f, 0};
+    g.tap("Bloom");
+    EXPECT_EQ(DressDecoration::df, 1);
+    g.tap("Next");
+    g.seconds(2.1);
+    EXPECT_EQ(sceneRequests(g.trace()), std::vector<int>{8});
+    expectNear(DressDecoration::x, {0.3f, 0.2f, 0});
+}
+
+// The built-in player, from seeds of its own: its choices vary, each is one
+// the scene offers, the flower lies on its target, and it asks for the cash
+// register once.
+TEST(DecorationPlayer, SeededChoicesAndAFlowerPlacedOnItsTarget) {
+    std::set<std::vector<int>> seen;
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        TestGame g;
+        installOfflineAds(g);
+        driver::Driver d(g.engine(),
+                         {"4.DecorationScene", [](int n) { LoadingScene::LoadScene(n); }});
+        d.setAutoplay(1, seed);
+        g.engine().openScene("4.DecorationScene");
+        ASSERT_TRUE(d.step());
+        ASSERT_EQ(g.engine().lastSceneError(), "");
+        const Object* dress = g.find("Dress");
+        ASSERT_NE(dress, nullptr);
+        const Vec2 centre = dress->toWorld({0, -0.5f});
+        const float scale = dress->scale().x;
+        const float radius = 0.95f * scale;
+        const Vec2 middle = dress->position().xy();
+        while (g.engine().activeSceneName() == "4.DecorationScene" && d.step()) {
+        }
+        const std::string t = g.trace();
+        for (const char* ev : {"error", "player_miss"})
+            for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
+        EXPECT_EQ(sceneRequests(t), std::vector<int>{8});
+        for (int chosen : {DressDecoration::db, DressDecoration::df, DressDecoration::dl}) {
+            EXPECT_GE(chosen, 0);
+            EXPECT_LT(chosen, 4);
+        }
+        const Vec3 x = DressDecoration::x;
+        const Vec2 at{middle.x + x.x * scale, middle.y + x.y * scale};
+        EXPECT_LT(std::hypot(at.x - centre.x, at.y - centre.y), radius) << "on the skirt";
+        seen.insert({DressDecoration::db, DressDecoration::df, DressDecoration::dl,
+                     static_cast<int>(std::lround(x.x * 100)),
+                     static_cast<int>(std::lround(x.y * 100))});
+    }
+    EXPECT_GT(seen.size(), 3u) << "the seeds choose differently";
+}
+
+}  // namespace
