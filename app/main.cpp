@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     eo.network = opts.network;
     eo.tracePath = opts.tracePath;
     eo.screenshotDir = opts.screenshotDir;
+    eo.picturesDir = opts.picturesDir;
     if (!std::filesystem::is_directory(eo.assets / "scenes")) {
         std::cerr << "frockshop: no scenes in " << eo.assets << " (see --assets)\n";
         return 2;

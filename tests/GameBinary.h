@@ -9,10 +9,11 @@
 //   EXPECT_EQ(r.sceneNames()[2], "1.MainScene");
 //
 // run() passes, in this order: --headless --network off, --data-dir
-// <folder>/data, --trace <folder>/trace.jsonl, --script <folder>/script.txt
-// (only when a script is given), then the test's own arguments. The game
-// takes the last of a repeated option, so a test's own --network or --trace
-// wins. runExactly() passes the test's arguments and nothing else.
+// <folder>/data, --pictures-dir <folder>/Pictures/Frockshop, --trace
+// <folder>/trace.jsonl, --script <folder>/script.txt (only when a script is
+// given), then the test's own arguments. The game takes the last of a
+// repeated option, so a test's own --network or --trace wins. runExactly()
+// passes the test's arguments and nothing else.
 //
 // The data folder lives as long as the GameBinary, so a second run sees what
 // the first stored (as a second start of the game on a phone does);
@@ -80,6 +81,7 @@ class GameBinary {
     // The run's own folder; a test may put files there for its arguments.
     const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path dataDir() const { return dir_ / "data"; }
+    std::filesystem::path picturesDir() const { return dir_ / "Pictures" / "Frockshop"; }
     std::filesystem::path tracePath() const { return dir_ / "trace.jsonl"; }
 
     void freshData() {
@@ -102,9 +104,10 @@ class GameBinary {
     // The same, left running: a test that signals the run or watches it
     // from outside starts it here and collects it with finish().
     pid_t start(std::vector<std::string> args) {
-        std::vector<std::string> all = {"--headless",        "--network",        "off",
-                                        "--data-dir",        dataDir().string(), "--trace",
-                                        tracePath().string()};
+        std::vector<std::string> all = {
+            "--headless",           "--network",        "off",
+            "--data-dir",           dataDir().string(), "--pictures-dir",
+            picturesDir().string(), "--trace",          tracePath().string()};
         all.insert(all.end(), args.begin(), args.end());
         return startExactly(all);
     }

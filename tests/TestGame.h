@@ -37,6 +37,7 @@ class TestGame {
             o.assets = FROCK_TEST_ASSETS;
         }
         o.dataDir = dir_ / "data";
+        o.picturesDir = dir_ / "Pictures" / "Frockshop";
         o.headless = true;
         o.network = network;
         o.tracePath = (dir_ / "trace.jsonl").string();
@@ -92,6 +93,11 @@ class TestGame {
     // One frame with the finger moved there: one drag step.
     void moveTo(frock::Vec3 world) {
         engine_->input().push(frock::Input::Kind::Move, screenOf(world));
+        frames(1);
+    }
+    // The same at a point of the screen (widgets live in screen space).
+    void moveAt(frock::Vec2 screen) {
+        engine_->input().push(frock::Input::Kind::Move, screen);
         frames(1);
     }
     // Drags the held finger along a straight line in `steps` frames.

@@ -30,6 +30,8 @@ std::string usage() {
            "goes\n"
            "  --data-dir DIR        where the saved settings live (default: "
            "$XDG_DATA_HOME/frockshop)\n"
+           "  --pictures-dir DIR    where photos are saved (default: Frockshop in the pictures\n"
+           "                        folder that `xdg-user-dir PICTURES` names)\n"
            "  --assets DIR          the game's assets (default: the ones it was built with)\n"
            "  --network on|off      pretend the network is there or not\n"
            "  --ad-fill on|off      make every advertisement load succeed or fail\n"
@@ -68,12 +70,14 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot-dir" ||
-                   a == "--trace" || a == "--script" || a == "--network" || a == "--ad-fill" ||
-                   a == "--seed" || a == "--max-time") {
+        } else if (a == "--data-dir" || a == "--pictures-dir" || a == "--assets" ||
+                   a == "--screenshot-dir" || a == "--trace" || a == "--script" ||
+                   a == "--network" || a == "--ad-fill" || a == "--seed" || a == "--max-time") {
             if (!value(v) || v.empty()) return OptionsError{a + " needs a value"};
             if (a == "--data-dir") {
                 o.dataDir = v;
+            } else if (a == "--pictures-dir") {
+                o.picturesDir = v;
             } else if (a == "--assets") {
                 o.assets = v;
             } else if (a == "--screenshot-dir") {

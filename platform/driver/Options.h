@@ -18,6 +18,7 @@ struct Options {
     std::uint64_t seed = 1;
     std::optional<double> maxTime;
     std::filesystem::path screenshotDir = "screenshots";
+    std::filesystem::path picturesDir;  // empty: "Frockshop" in the user's pictures folder
     std::string tracePath;
     std::filesystem::path scriptPath;
     int autoplayRuns = 0;    // 0: no autoplay

@@ -1,10 +1,17 @@
 #include "platform/engine/Context.h"
 
+#include <cstdlib>
+
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Trace.h"
+#include "platform/photo/PhotoAlbum.h"
+#include "platform/photo/PicturesFolder.h"
 
 namespace frock {
+
+Context::Context(Engine& e) : e_(e) {}
+Context::~Context() = default;
 
 Context* Context::current() {
     Engine* e = Engine::current();
@@ -39,6 +46,16 @@ Store& Context::store() {
 }
 AdService& Context::ads() {
     return e_.ads();
+}
+PhotoAlbum& Context::photos() {
+    if (!photos_) {
+        std::filesystem::path folder = e_.options().picturesDir;
+        if (folder.empty())
+            folder =
+                userPicturesDir([](const char* name) { return std::getenv(name); }) / "Frockshop";
+        photos_ = std::make_unique<PhotoAlbum>(std::move(folder));
+    }
+    return *photos_;
 }
 std::vector<Object*> Context::activeSoundSources() {
     return e_.audio().activeSources(e_.world());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ namespace frock {
 class Audio;
 class Engine;
 class Object;
+class PhotoAlbum;
 class Store;
 
 // What game code sees of the engine: lookups, the finger, time, the camera,
@@ -23,7 +25,8 @@ class Store;
 // the loader's hooks stay on Engine.
 class Context {
   public:
-    explicit Context(Engine& e) : e_(e) {}
+    explicit Context(Engine& e);
+    ~Context();
     // The context of the running engine, for the game's few static entry
     // points (opening a scene by number); null when none runs.
     static Context* current();
@@ -42,6 +45,8 @@ class Context {
     Audio& audio();
     Store& store();
     AdService& ads();
+    // The child's photos, made on first use.
+    PhotoAlbum& photos();
     void playParticles(Object& o);
     // Every shown sound source of the loaded scenes, kept ones included.
     std::vector<Object*> activeSoundSources();
@@ -63,6 +68,7 @@ class Context {
 
   private:
     Engine& e_;
+    std::unique_ptr<PhotoAlbum> photos_;
 };
 
 }  // namespace frock

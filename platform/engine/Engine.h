@@ -40,6 +40,8 @@ struct EngineOptions {
     std::optional<bool> network;
     std::string tracePath;
     std::filesystem::path screenshotDir;
+    // Where photos go; empty: "Frockshop" in the user's pictures folder.
+    std::filesystem::path picturesDir;
     int width = 1200, height = 800;
 };
 

@@ -15,6 +15,7 @@
 
 namespace frock {
 
+class Object;
 class World;
 struct LoadedScene;
 
@@ -52,6 +53,13 @@ class Renderer {
     void present();
     // The game view as the last draw left it; call it before present.
     bool saveScreenshot(const std::filesystem::path& file);
+    // A photo (RenderPhoto.cpp): only the subjects and what hangs under
+    // them, in the world, framed to fill most of the view on a plain
+    // `background`. False if nothing of them would show.
+    bool drawSubjects(const std::vector<const Object*>& subjects, Colour background);
+    // The game view as the bytes of a PNG file; empty, with SDL's reason in
+    // `error`, if it cannot be encoded.
+    std::vector<unsigned char> encodeView(std::string* error);
 
     // For overlays: a picture over a rectangle of the game view, top-left
     // origin, in pixels; and a filled rounded-ish rectangle.

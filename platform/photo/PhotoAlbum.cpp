@@ -1,0 +1,179 @@
+#include "platform/photo/PhotoAlbum.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/render/Renderer.h"
+#include "platform/scene/Object.h"
+
+namespace frock {
+
+namespace {
+
+// Enough for a child pressing as fast as the flash allows for a whole second.
+constexpr int kNamesPerSecond = 999;
+
+std::string reason(int err) {
+    if (err == ENOSPC || err == EFBIG || err == EDQUOT) return "the disk is full";
+    return std::strerror(err);
+}
+
+std::string stampOf(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "frockshop-%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Gives `from` the name `to` unless a file has that name already, in one
+// step: the picture appears whole or not at all, and nothing is replaced.
+int moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    // A file system that cannot rename so: a second hard link is as exclusive.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+PhotoAlbum::PhotoAlbum(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+PhotoAlbum::Saved PhotoAlbum::take(const std::vector<ObjectRef>& subjects) {
+    Saved out;
+    std::vector<const Object*> shown;
+    std::string names;
+    for (const ObjectRef& s : subjects)
+        if (const Object* o = s.get()) {
+            shown.push_back(o);
+            names += (names.empty() ? "\"" : ", \"") + o->name() + "\"";
+        }
+    const std::unique_ptr<Renderer> r = Renderer::createOffscreen(kWidth, kHeight);
+    if (!r) {
+        out.error = "no off-screen picture of " + std::to_string(kWidth) + " x " +
+                    std::to_string(kHeight) + " for a photo";
+        return out;
+    }
+    if (!r->drawSubjects(shown, kBackground)) {
+        out.error = "nothing to photograph" + (names.empty() ? std::string() : " in " + names);
+        return out;
+    }
+    std::string why;
+    const std::vector<unsigned char> png = r->encodeView(&why);
+    if (png.empty()) {
+        out.error = "cannot make the photo of " + names + " into a PNG: " + why;
+        return out;
+    }
+    return save(png);
+}
+
+PhotoAlbum::Saved PhotoAlbum::save(const std::vector<unsigned char>& png,
+                                   std::chrono::system_clock::time_point when) {
+    Saved out;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec || !std::filesystem::is_directory(folder_, ec)) {
+        out.error = "cannot make the folder " + folder_.string() + ": " +
+                    (ec ? ec.message() : std::string("not a folder"));
+        return out;
+    }
+    // Written aside under a name the gallery does not list, then named.
+    static std::atomic<int> parts{0};
+    const std::filesystem::path part =
+        folder_ / ("." + std::to_string(::getpid()) + "-" + std::to_string(++parts) + ".part");
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        out.error = "cannot write in " + folder_.string() + ": " + reason(errno);
+        return out;
+    }
+    bool written = writeAll(fd, png) && ::fsync(fd) == 0;
+    int err = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    if (!written) {
+        ::unlink(part.c_str());
+        out.error = "cannot write the photo in " + folder_.string() + ": " + reason(err);
+        return out;
+    }
+    const std::string stamp = stampOf(when);
+    for (int n = 1; n <= kNamesPerSecond; ++n) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "-%03d.png", n);
+        const std::filesystem::path file = folder_ / (stamp + suffix);
+        err = moveWithoutReplacing(part, file);
+        if (err == EEXIST) continue;
+        if (err != 0) break;
+        syncFolder(folder_);
+        out.file = file;
+        return out;
+    }
+    ::unlink(part.c_str());
+    out.error = "cannot name the photo in " + folder_.string() + ": " +
+                (err == EEXIST ? std::string("every name for this second is taken") : reason(err));
+    return out;
+}
+
+std::vector<std::filesystem::path> PhotoAlbum::list() const {
+    struct Entry {
+        std::filesystem::path file;
+        std::filesystem::file_time_type when;
+    };
+    std::vector<Entry> entries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        const std::string name = p.filename().string();
+        if (name.empty() || name.front() == '.' || p.extension() != ".png") continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        entries.push_back({p, it->last_write_time(fileEc)});
+    }
+    // Newest first; the name, which carries the time and a count, settles a tie.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.when != b.when ? a.when > b.when : a.file.filename() > b.file.filename();
+    });
+    std::vector<std::filesystem::path> out;
+    out.reserve(entries.size());
+    for (Entry& e : entries) out.push_back(std::move(e.file));
+    return out;
+}
+
+PictureRef PhotoAlbum::load(const std::filesystem::path& file, std::string* error) {
+    return loadPicture(file, file.filename().string(), error);
+}
+
+}  // namespace frock

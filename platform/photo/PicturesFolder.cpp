@@ -1,0 +1,78 @@
+#include "platform/photo/PicturesFolder.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace frock {
+
+namespace {
+
+constexpr std::string_view kKey = "XDG_PICTURES_DIR";
+constexpr std::string_view kHome = "$HOME/";
+
+std::string_view trimmedStart(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+// One line's folder, or nothing if the line does not name one the way the
+// lookup accepts.
+std::optional<std::filesystem::path> folderOf(std::string_view line,
+                                              const std::filesystem::path& home) {
+    line = trimmedStart(line);
+    if (line.substr(0, kKey.size()) != kKey) return std::nullopt;
+    line = trimmedStart(line.substr(kKey.size()));
+    if (line.empty() || line.front() != '=') return std::nullopt;
+    line = trimmedStart(line.substr(1));
+    if (line.empty() || line.front() != '"') return std::nullopt;
+    line.remove_prefix(1);
+    bool fromHome = false;
+    if (line.substr(0, kHome.size()) == kHome) {
+        fromHome = true;
+        line.remove_prefix(kHome.size());
+    } else if (line.empty() || line.front() != '/') {
+        // A relative folder means nothing here: the lookup skips it.
+        return std::nullopt;
+    }
+    std::string rest;
+    for (std::size_t i = 0; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        rest += line[i];
+    }
+    if (!fromHome) return std::filesystem::path(rest);
+    return rest.empty() ? home : home / rest;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view text,
+                                                             const std::filesystem::path& home) {
+    std::optional<std::filesystem::path> found;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (auto f = folderOf(text.substr(0, end), home)) found = std::move(f);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return found;
+}
+
+std::filesystem::path userPicturesDir(const EnvFn& env) {
+    const char* h = env("HOME");
+    const std::filesystem::path home =
+        h && *h ? std::filesystem::path(h) : std::filesystem::path("/");
+    // A relative config home is to be ignored, as every XDG folder is.
+    const char* c = env("XDG_CONFIG_HOME");
+    const std::filesystem::path config =
+        c && *c == '/' ? std::filesystem::path(c) : home / ".config";
+    std::ifstream in(config / "user-dirs.dirs");
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto f = picturesDirFromUserDirs(text.str(), home)) return *f;
+    }
+    return home / "Pictures";
+}
+
+}  // namespace frock

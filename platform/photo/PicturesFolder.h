@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace frock {
+
+// Reads an environment variable; null when it is not set.
+using EnvFn = std::function<const char*(const char*)>;
+
+// The pictures folder a line `XDG_PICTURES_DIR="..."` of a user-dirs.dirs
+// file names, read as `xdg-user-dir PICTURES` reads it: a quoted path that
+// is absolute or starts with "$HOME/", backslashes escaping the next letter,
+// the last such line winning. Nothing when no line names one.
+std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view text,
+                                                             const std::filesystem::path& home);
+
+// The user's pictures folder: the one $XDG_CONFIG_HOME/user-dirs.dirs (or
+// ~/.config/user-dirs.dirs) names, else $HOME/Pictures.
+std::filesystem::path userPicturesDir(const EnvFn& env);
+
+}  // namespace frock
