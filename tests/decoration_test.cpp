@@ -238,11 +238,11 @@ TEST_F(Decoration, NextKeepsTheChoicesAndWhereTheFlowerWasLeft) {
     dropFlowerAt(spot);
     g.settle();
     g.tap("BtnNext");
-    g.seconds(2.1);
+    g.seconds(2.1);  // the scene and its dress are gone
     EXPECT_EQ(DressDecoration::db, 1);
     EXPECT_EQ(DressDecoration::df, 2);
     EXPECT_EQ(DressDecoration::dl, 3);
-    expectNear(DressDecoration::x, local(spot));
+    expectNear(DressDecoration::x, {-0.45f, -1.0f, 0});
     EXPECT_EQ(sceneRequests(g.trace()), std::vector<int>{8});
 }
 
