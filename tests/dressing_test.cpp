@@ -388,7 +388,7 @@ TEST(DressingBanner, TheBannerIsShownAgainOnlyWhenItWasHidden) {
 }
 
 // Hats and every button stay clear of the banner's strip at the top, and
-// the corner under the banner on the right is left free.
+// the room's buttons leave the corner under the banner on the right free.
 TEST(DressingLayout, NothingTheChildPressesOrWearsLiesUnderTheBanner) {
     TestGame g;
     SelectAnimal::number = 3;
@@ -401,14 +401,18 @@ TEST(DressingLayout, NothingTheChildPressesOrWearsLiesUnderTheBanner) {
         const float top = hat->position().y + hat->sprite->size.y / 2;
         EXPECT_LT(top, 2.45f) << "hat " << op;
     }
-    // Canvas units are world units on this camera.
+    // Canvas units are world units on this camera. The corner is kept for
+    // a button of another behaviour, so only the room's own stay out of it.
     g.world().forEach([&](Object& o) {
         if (!o.button) return;
         const Vec3 at = o.position();
         const Vec2 half = o.button->size * 0.5f;
         EXPECT_LT(at.y + half.y, 2.45f) << o.name();
+        bool room = false;
+        for (const auto& click : o.button->onClick)
+            room = room || click.behaviour == "DressingRoom";
         const bool inCorner = at.x + half.x > 3.7f && at.y + half.y > 1.4f;
-        EXPECT_FALSE(inCorner) << o.name() << " is in the free corner";
+        EXPECT_FALSE(room && inCorner) << o.name() << " is in the free corner";
     });
 }
 
