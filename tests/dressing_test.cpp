@@ -7,13 +7,16 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "AdTestSupport.h"
 #include "TestGame.h"
 #include "core/GameManager.h"
+#include "core/LoadingScene.h"
 #include "menus/SelectAnimal.h"
+#include "platform/driver/Driver.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/decoration/DressDecoration.h"
 #include "scenes/dressing/DressingRoom.h"
@@ -467,6 +470,43 @@ TEST(DressingSmallScene, ButtonsWithoutAnAccessoryAndPressesBeforeACategoryDoNot
     EXPECT_EQ(g.alpha("Hat"), 255);
     expectAt(g, "Hat", {-1.27f, 1.04f, 0});
     EXPECT_EQ(bursts(g, "HatBurst"), 1);
+}
+
+// The built-in player, from a room just opened and from one whose finish a
+// child has already pressed: it dresses the customer in every category, ends
+// either way over the seeds, and never asks to leave twice.
+TEST(DressingPlayer, DressesEveryCategoryAndEndsEitherWayOnce) {
+    std::set<int> ends;
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        for (const bool finishPressed : {false, true}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) +
+                         (finishPressed ? ", finish pressed" : ""));
+            TestGame g;
+            installOfflineAds(g);
+            g.open(kScene);
+            g.settle(1.3);
+            if (finishPressed) g.tap("BtnFinish");
+            frock::driver::Driver d(g.engine(),
+                                    {kScene, [](int n) { LoadingScene::LoadScene(n); }});
+            d.setAutoplay(1, seed);
+            while (g.engine().activeSceneName() == kScene && d.step()) {
+            }
+            const std::string t = g.trace();
+            for (const char* ev : {"error", "player_miss"})
+                for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
+            const auto loads = traceEvents(t, "load_scene");
+            ASSERT_EQ(loads.size(), 1u);
+            if (finishPressed) {
+                EXPECT_EQ(loads[0]["number"], 10);
+                continue;
+            }
+            ends.insert(loads[0]["number"].get<int>());
+            for (const char* burst :
+                 {"CollarBurst", "GlassesBurst", "HatBurst", "TieBurst", "ShoesBurst"})
+                EXPECT_GE(bursts(g, burst), 1) << burst;
+        }
+    }
+    EXPECT_EQ(ends, (std::set<int>{1, 10}));
 }
 
 }  // namespace
