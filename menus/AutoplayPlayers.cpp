@@ -27,9 +27,10 @@ const PlayerRegistration menu{
         if (shown(e, "ConsentPrivacyOkBtn")) s += "tap ConsentPrivacyOkBtn\n";
         // The buttons roll for 1.5 s before they stand still.
         s += "wait 1.6\n";
+        // The panel's answer is a grown-up's: a hold, not a tap.
         if (shown(e, "ConsentPanel"))
-            s += choices.range(0, 2) == 0 ? "tap #ConcentAndPolicy.Accept\n"
-                                          : "tap #ConcentAndPolicy.Decline\n";
+            s += choices.range(0, 2) == 0 ? "press #ConcentAndPolicy.Accept\nwait 3.2\nrelease\n"
+                                          : "press #ConcentAndPolicy.Decline\nwait 3.2\nrelease\n";
         s += "tap #PlayButton.PlayButtonClicked\n";
         return commands(s);
     }};

@@ -1,5 +1,6 @@
 #include "menus/ExitPopUp.h"
 
+#include "menus/ButtonClicks.h"
 #include "platform/engine/Context.h"
 
 bool ExitPopUp::exitboxcheck = false;
@@ -20,9 +21,24 @@ void ExitPopUp::update() {
     // On the key's press, not while it is held: closing the dialog with the
     // key still down must not open it again.
     frock::Object* dialog = ExitPopBg.get();
-    if (!game().input().backPressed() || !dialog || dialog->activeSelf()) return;
+    if (!game().input().backPressed() || !dialog) return;
+    if (dialog->activeSelf()) {
+        NoButton();  // the key answers the dialog as its no
+        return;
+    }
     game().log("Exit Button Pressed");
+    if (closeTopPage()) return;
     if (exitboxcheck) setDialogOpen(true);
+}
+
+bool ExitPopUp::closeTopPage() {
+    for (const frock::ButtonRef& close : pageCloseButtons) {
+        frock::Object* b = close.object();
+        if (!b || !b->active() || !close) continue;
+        runClicks(close->onClick);
+        return true;
+    }
+    return false;
 }
 
 void ExitPopUp::setDialogOpen(bool open) {

@@ -6,7 +6,8 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 
-// Asks before quitting when the back key is pressed in the main menu.
+// The back key in the main menu: closes the dialog or page on top, and
+// otherwise asks before quitting.
 class ExitPopUp : public frock::Behaviour {
   public:
     frock::ObjectRef ExitPopBg;
@@ -17,6 +18,8 @@ class ExitPopUp : public frock::Behaviour {
     std::vector<frock::ObjectRef> arrayOfButtonsToHide;
     frock::SoundRef buttonAudioSource;
     std::string buttonClickSound;
+    // The close buttons of the pages the back key closes, topmost first.
+    std::vector<frock::ButtonRef> pageCloseButtons;
 
     // The dialog may open: false while the privacy page is open.
     static bool exitboxcheck;
@@ -30,6 +33,7 @@ class ExitPopUp : public frock::Behaviour {
         f("arrayOfButtonsToHide", arrayOfButtonsToHide);
         f("buttonAudioSource", buttonAudioSource);
         f("buttonClickSound", buttonClickSound);
+        f("pageCloseButtons", pageCloseButtons);
     }
     void start() override;
     void update() override;
@@ -41,5 +45,6 @@ class ExitPopUp : public frock::Behaviour {
 
   private:
     void setDialogOpen(bool open);
+    bool closeTopPage();
     void click();
 };

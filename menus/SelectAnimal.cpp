@@ -33,6 +33,11 @@ void SelectAnimal::update() {
     // blink begun every frame keeps some animal's eyes shut nearly all the
     // time, which reads as sleeping, not blinking.
     if (!blinking_) startRoutine(&SelectAnimal::blink);
+    // The back key goes back as the back button does, once.
+    if (game().input().backPressed() && !goingBack_) {
+        goingBack_ = true;
+        ReturnToMainMenu();
+    }
 }
 
 frock::Routine SelectAnimal::blink() {

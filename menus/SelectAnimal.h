@@ -33,4 +33,5 @@ class SelectAnimal : public frock::Behaviour {
 
     int rand = 0;  // the blink index drawn most recently
     bool blinking_ = false;
+    bool goingBack_ = false;  // the back key has been answered
 };

@@ -41,7 +41,7 @@ class MenuRun : public ::testing::Test {
 const char* kFirstVisit =
     "wait 5\ninspect PrivacyPopUp\ninspect PlayButton.sb\nwait 0.5\ninspect PlayButton.sb\n"
     "tap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\nwait 2\n"
-    "tap #ConcentAndPolicy.Decline\n"
+    "press #ConcentAndPolicy.Decline\nwait 3.2\nrelease\n"
     "tap #PlayButton.PlayButtonClicked\nwait 4\n"
     "tap #SelectAnimal.AnimalSelect:3\nwait 1\nstate\nwait 3\nquit\n";
 
@@ -113,7 +113,8 @@ TEST_F(MenuRun, OfflineAnsweringThePanelStartsTheServiceYetNoAdvertIsEverShown) 
     const std::string t =
         run("off",
             "wait 5\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\nwait 2\n"
-            "tap #ConcentAndPolicy.Accept\ntap #PlayButton.PlayButtonClicked\nwait 4\n"
+            "press #ConcentAndPolicy.Accept\nwait 3.2\nrelease\ntap "
+            "#PlayButton.PlayButtonClicked\nwait 4\n"
             "tap #SelectAnimal.AnimalSelect:1\nwait 6\nquit\n");
     std::vector<std::string> scenes;
     for (const json& s : traceEvents(t, "scene")) scenes.push_back(s["name"]);

@@ -50,6 +50,12 @@ class Menu : public ::testing::Test {
         }
         g.frames(1);
     }
+    // A grown-up's press, held until the gate opens, then let go.
+    void holdOpen(const char* name, Vec2 offset = {}) {
+        g.pressAt(g.engine().screenPointOf(obj(name), offset));
+        seconds(3.1);
+        g.release();
+    }
     PlayButton& menu() { return *obj("Menu").get<PlayButton>(); }
     TestGame g;
 };
@@ -142,9 +148,9 @@ TEST(MenuPlay, EveryTapOnPlayAsksForTheSelectionOneSecondLater) {
 
 TEST_F(Menu, TheRateButtonOpensTheStorePageEvenWithNoAppId) {
     seconds(1.6);
-    g.tap("RateBtn");
+    holdOpen("RateBtn");
     menu().rateUsLink.clear();
-    g.tap("RateBtn");
+    holdOpen("RateBtn");
     auto urls = traceEvents(g.trace(), "open_url");
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[0]["url"], "market://details?id=com.frockshop.game");
@@ -182,7 +188,7 @@ TEST_F(Menu, TheRateButtonsVisiblePartStillOpensTheStorePage) {
         return std::sqrt(p.x * p.x + p.y * p.y) >= kPlayRadius + 0.05f;
     });
     ASSERT_GT(points.size(), 20u);
-    tapAround("RateBtn", points);
+    for (Vec2 d : points) holdOpen("RateBtn", d);
     seconds(1.1);
     EXPECT_EQ(traceEvents(g.trace(), "open_url").size(), points.size());
     EXPECT_TRUE(traceEvents(g.trace(), "load_scene").empty());
@@ -214,9 +220,13 @@ TEST_F(Menu, TheBackKeyOpensTheExitDialogOnlyWhileItIsHidden) {
     EXPECT_TRUE(shown(g, "BlackTexture"));
     EXPECT_FALSE(shown(g, "WebsiteBtn"));
     for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_FALSE(interactable(b)) << b;
-    back(10);  // held on: nothing more
+    holdBack(true);  // pressed again and held on: the dialog's no, once
+    g.frames(10);
+    holdBack(false);
     EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 1);
-    EXPECT_TRUE(shown(g, "ExitPopBg"));
+    EXPECT_FALSE(shown(g, "ExitPopBg"));
+    EXPECT_TRUE(shown(g, "WebsiteBtn"));
+    for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_TRUE(interactable(b)) << b;
 }
 
 TEST_F(Menu, TheBackKeyActsOnItsPressNotWhileItIsHeld) {
@@ -270,21 +280,20 @@ TEST_F(Menu, YesQuitsTheGame) {
     EXPECT_TRUE(g.engine().app().quitRequested());
 }
 
-TEST_F(Menu, WhileThePrivacyPageIsOpenTheBackKeyOnlyLogs) {
+TEST_F(Menu, TheBackKeyClosesThePrivacyPageAndOnlyThenOpensTheExitDialog) {
     seconds(1.6);
     g.tap("PrivacyBtn");
     EXPECT_TRUE(shown(g, "PrivacyPage"));
     for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_FALSE(interactable(b)) << b;
     EXPECT_FALSE(ExitPopUp::exitboxcheck);
-    back(3);
-    back();
-    EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 2) << "one line a press";
-    EXPECT_FALSE(shown(g, "ExitPopBg"));
-    g.tap("PrivacyCloseBtn");
+    back(3);  // held three frames: one press
     EXPECT_FALSE(shown(g, "PrivacyPage"));
+    EXPECT_FALSE(shown(g, "ExitPopBg")) << "the page's press is spent on the page";
+    EXPECT_TRUE(ExitPopUp::exitboxcheck);
     for (const char* b : {"PlayBtn", "RateBtn", "PrivacyBtn"}) EXPECT_TRUE(interactable(b)) << b;
     back();
     EXPECT_TRUE(shown(g, "ExitPopBg"));
+    EXPECT_EQ(countLog(g.trace(), "Exit Button Pressed"), 2) << "one line a press";
 }
 
 // A sound manager and the buttons a scene wires to it: "Loop" plays clip 2

@@ -102,8 +102,11 @@ TEST(PrivacyPopUp, AStoredConsentOtherThanZeroNeverLocksTheMenuAway) {
         ASSERT_EQ(shown(g, "PrivacyPopUp"), c.popup) << c.what;
         EXPECT_EQ(g.engine().time().timeScale(), c.popup ? 0 : 1) << c.what;
         if (c.popup) g.tap("PopUpAcceptBtn");
-        g.tap("ConsentDeclineBtn");  // the grown-ups' panel lies over the play button
-        seconds(g, 1.5);             // the buttons roll in
+        // The grown-ups' panel lies over the play button; its answer is a hold.
+        g.press("ConsentDeclineBtn");
+        seconds(g, 3.1);
+        g.release();
+        seconds(g, 1.5);  // the buttons roll in
         g.tap("PlayBtn");
         seconds(g, 1.2);
         const auto loads = traceEvents(g.trace(), "load_scene");

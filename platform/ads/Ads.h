@@ -37,6 +37,9 @@ class AdService {
     virtual bool takePointer(const Input::Event&, int /*viewWidth*/, int /*viewHeight*/) {
         return false;
     }
+    // The back key, pressed while the service shows something that covers
+    // the game: true if it took the key (closing it as its close button does).
+    virtual bool takeBackKey() { return false; }
 };
 
 // Shows nothing, ever.

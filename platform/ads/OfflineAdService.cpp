@@ -249,17 +249,25 @@ bool OfflineAdService::takePointer(const Input::Event& e, int viewWidth, int vie
         case Input::Kind::Move:
             break;
         case Input::Kind::Release:
-            if (closePressed_ && insideClose(e.screen, viewWidth, viewHeight)) {
-                interstitialShowing_ = false;
-                trace_.event("ad_closed",
-                             {{"format", "interstitial"}, {"unit", nextInterstitialUnit()}});
-                interstitialIndex_ = (interstitialIndex_ + 1) % units_.interstitialUnits.size();
-                requestNextInterstitial(0);
-            }
+            if (closePressed_ && insideClose(e.screen, viewWidth, viewHeight)) closeInterstitial();
             closePressed_ = false;
             break;
     }
     return true;
+}
+
+bool OfflineAdService::takeBackKey() {
+    if (!interstitialShowing_) return false;
+    closeInterstitial();
+    closePressed_ = false;
+    return true;
+}
+
+void OfflineAdService::closeInterstitial() {
+    interstitialShowing_ = false;
+    trace_.event("ad_closed", {{"format", "interstitial"}, {"unit", nextInterstitialUnit()}});
+    interstitialIndex_ = (interstitialIndex_ + 1) % units_.interstitialUnits.size();
+    requestNextInterstitial(0);
 }
 
 }  // namespace frock

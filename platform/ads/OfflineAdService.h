@@ -56,6 +56,7 @@ class OfflineAdService : public AdService {
     void update(float unscaledDelta) override;
     void draw(Renderer& r, int viewWidth, int viewHeight) override;
     bool takePointer(const Input::Event& e, int viewWidth, int viewHeight) override;
+    bool takeBackKey() override;
 
     bool initialised() const { return initialised_; }
     bool bannerLoaded() const { return bannerLoaded_; }
@@ -90,6 +91,7 @@ class OfflineAdService : public AdService {
     void requestNextInterstitial(double after);
     bool jobDone(Job& job);
     bool insideClose(Vec2 screen, int viewWidth, int viewHeight) const;
+    void closeInterstitial();
 
     Store& store_;
     Trace& trace_;

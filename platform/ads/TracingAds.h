@@ -33,6 +33,7 @@ class TracingAds : public AdService {
     bool takePointer(const Input::Event& e, int w, int h) override {
         return inner_.takePointer(e, w, h);
     }
+    bool takeBackKey() override { return inner_.takeBackKey(); }
 
   private:
     AdService& inner_;

@@ -94,6 +94,7 @@ struct Audio::Impl {
     std::thread::id home = std::this_thread::get_id();  // the game's thread, which made us
     bool mixer = false;                                 // open, on a real device or the dummy one
     bool heard = false;  // on a real device: only then does anything reach the mixer's channels
+    float master = 1;    // the player's mute, over every source
 
     mutable std::mutex cacheMutex;
     std::unordered_map<std::string, Clip> clips;
@@ -193,7 +194,7 @@ struct Audio::Impl {
 
     void mix(int channel, const Object& o, Mix_Chunk* chunk, bool loop, float volume) {
         owner[channel] = &o;
-        Mix_Volume(channel, mixVolume(volume));
+        Mix_Volume(channel, mixVolume(volume * master));
         Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
     }
 
@@ -386,7 +387,23 @@ void Audio::setVolume(Object& o, float v) {
     src->volume = v >= 1 ? 1 : (v > 0 ? v : 0);  // written so that NaN ends up at 0
     if (!impl_->heard) return;
     for (int c = 0; c < kMixChannels; ++c)
-        if (impl_->owner[c] == &o) Mix_Volume(c, mixVolume(src->volume));
+        if (impl_->owner[c] == &o) Mix_Volume(c, mixVolume(src->volume * impl_->master));
+}
+
+void Audio::setMasterGain(float g) {
+    impl_->master = g >= 1 ? 1 : (g > 0 ? g : 0);
+    if (!impl_->heard) return;
+    for (int c = 0; c < kMixChannels; ++c)
+        if (const Object* o = impl_->owner[c]; o && o->sound)
+            Mix_Volume(c, mixVolume(o->sound->volume * impl_->master));
+}
+
+float Audio::masterGain() const {
+    return impl_->master;
+}
+
+float Audio::audibleVolume(const Object& o) const {
+    return o.sound ? o.sound->volume * impl_->master : 0;
 }
 
 bool Audio::isPlaying(const Object& o) const {

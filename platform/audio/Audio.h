@@ -39,6 +39,13 @@ class Audio {
     void setVolume(Object& o, float v);
     bool isPlaying(const Object& o) const;
 
+    // One gain over every source, for the player's mute: a source's own
+    // volume steps (a popup muting and restoring) never undo it.
+    void setMasterGain(float g);
+    float masterGain() const;
+    // What a source is heard at: its volume times the master gain.
+    float audibleVolume(const Object& o) const;
+
     // Every shown sound source of the loaded scenes, kept ones included.
     std::vector<Object*> activeSources(World& w) const;
     void setPlayObserver(PlayObserver f) { observer_ = std::move(f); }

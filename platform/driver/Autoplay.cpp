@@ -19,6 +19,10 @@ const ScenePlayer* Autoplay::find(const std::string& scene) const {
     return it == players_.end() ? nullptr : &it->second;
 }
 
+void Autoplay::addBeforeEveryScene(ScenePlayer player) {
+    before_.push_back(std::move(player));
+}
+
 std::vector<Command> commands(const std::string& text) {
     auto parsed = parseScript(text);
     if (auto* err = std::get_if<ParseError>(&parsed))

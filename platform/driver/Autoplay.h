@@ -25,15 +25,27 @@ class Autoplay {
     // A scene that moves on by itself registers a player with no commands.
     void add(const std::string& scene, ScenePlayer player);
     const ScenePlayer* find(const std::string& scene) const;
+    // Commands run before any scene's own player: what the game can leave
+    // over whichever scene is on screen (a dialog asking to leave it).
+    void addBeforeEveryScene(ScenePlayer player);
+    const std::vector<ScenePlayer>& beforeEveryScene() const { return before_; }
 
   private:
     std::map<std::string, ScenePlayer> players_;
+    std::vector<ScenePlayer> before_;
 };
 
 // Registers a player at start-up: `const PlayerRegistration r{"Scene", fn};`
 struct PlayerRegistration {
     PlayerRegistration(const std::string& scene, ScenePlayer player) {
         Autoplay::instance().add(scene, std::move(player));
+    }
+};
+
+// Registers one of those at start-up: `const BeforeEverySceneRegistration r{fn};`
+struct BeforeEverySceneRegistration {
+    explicit BeforeEverySceneRegistration(ScenePlayer player) {
+        Autoplay::instance().addBeforeEveryScene(std::move(player));
     }
 };
 

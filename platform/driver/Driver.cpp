@@ -224,6 +224,10 @@ bool Driver::plan(const std::string& scene) {
     auto cmds = (*p)(choices_, engine_);
     auto closing = closeShownInterstitial(engine_);
     queue_.assign(closing.begin(), closing.end());
+    for (const ScenePlayer& first : Autoplay::instance().beforeEveryScene()) {
+        auto c = first(choices_, engine_);
+        queue_.insert(queue_.end(), c.begin(), c.end());
+    }
     queue_.insert(queue_.end(), cmds.begin(), cmds.end());
     active_.reset();
     idleSince_ = -1;

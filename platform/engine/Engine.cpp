@@ -208,6 +208,8 @@ void Engine::frame(float unscaledDelta) {
 
 void Engine::deliverPointer() {
     input_.takeEvents(events_);
+    // A shown advert answers the back key (as its cross) before the game sees it.
+    if (input_.backPressed() && adBackend_->takeBackKey()) input_.takeBackPress();
     bool pressedNow = false, releasedNow = false;
     for (Input::Event& ev : events_) {
         // The finger never leaves the view: on a window that is not 3:2 the
@@ -268,6 +270,10 @@ void Engine::deliverPointer() {
             for (Behaviour* b : pressedBehaviours_)
                 if (o->holds(b) && !b->detached()) b->onDrag();
     }
+    Object* held = pressedWidget_.get();
+    input_.setHeldWidget(held && input_.fingerDown() && pickWidget(input_.pointer()) == held
+                             ? pressedWidget_
+                             : ObjectRef());
 }
 
 void Engine::releasePress() {

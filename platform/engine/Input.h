@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace frock {
 
@@ -42,6 +43,13 @@ class Input {
         if (held && !backHeld_) backWentDown_ = true;
         backHeld_ = held;
     }
+    // Something above the game (a shown advert) answered this frame's press.
+    void takeBackPress() { backPressed_ = false; }
+
+    // The widget the finger went down on, while it stays down on it: empty
+    // once it lets go or slides off. A hold-to-confirm button reads it.
+    const ObjectRef& heldWidget() const { return heldWidget_; }
+    void setHeldWidget(ObjectRef w) { heldWidget_ = std::move(w); }
 
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool v) { cursorVisible_ = v; }
@@ -57,6 +65,7 @@ class Input {
     bool backPressed_ = false;
     bool cursorVisible_ = true;
     bool multiTouch_ = false;
+    ObjectRef heldWidget_;
 };
 
 }  // namespace frock
