@@ -78,10 +78,38 @@ Vec2 Renderer::Impl::screenPoint(float windowX, float windowY) const {
     return {px - static_cast<float>(view.x), static_cast<float>(view.h) - (py - view.y)};
 }
 
+// Full screen is asked of the window manager, which covers the screen with
+// the window; with no window manager nobody does, yet SDL takes the window to
+// be as large as the screen from then on, so the picture is drawn for the
+// whole screen and clipped to the window as it was. So the window is first
+// made borderless and as large as the screen itself, which needs no window
+// manager, and then asked to be full screen, for one that is there.
 void Renderer::Impl::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        std::fprintf(stderr, "cannot switch full screen: %s\n", SDL_GetError());
+    const bool full = windowedRect.has_value();
+    if (!full) {
+        SDL_Rect was{};
+        SDL_GetWindowPosition(window, &was.x, &was.y);
+        SDL_GetWindowSize(window, &was.w, &was.h);
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) {
+            std::fprintf(stderr, "cannot switch full screen: %s\n", SDL_GetError());
+            return;
+        }
+        windowedRect = was;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            std::fprintf(stderr, "full screen left to the window's size: %s\n", SDL_GetError());
+    } else {
+        const SDL_Rect was = *windowedRect;
+        windowedRect.reset();
+        if (SDL_SetWindowFullscreen(window, 0) != 0)
+            std::fprintf(stderr, "cannot leave full screen: %s\n", SDL_GetError());
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, was.w, was.h);
+        SDL_SetWindowPosition(window, was.x, was.y);
+    }
     layout();
 }
 

@@ -66,6 +66,8 @@ struct Renderer::Impl {
     SDL_Surface* target = nullptr;  // off-screen only
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    // Where the window stood before it went full screen, to go back to.
+    std::optional<SDL_Rect> windowedRect;
     bool software = false;  // SDL's software renderer, drawing into `target` or the window
     SDL_Rect view{0, 0, 1, 1};
     std::unique_ptr<render::TextureCache> textures;
