@@ -14,7 +14,6 @@ namespace {
 // Long enough to read the line after a tap that opened nothing.
 constexpr float kHintLinger = 3;
 // The line keeps clear of the screen's edges and of the banner's strip.
-constexpr float kHintAbove = 0.9f;
 constexpr float kHintMaxX = 2.6f;
 constexpr float kHintMaxY = 2.3f;
 }  // namespace
@@ -55,9 +54,8 @@ void GrownUpsGate::update() {
 }
 
 void GrownUpsGate::showHint() {
-    const frock::Vec3 at = object().position();
-    hint.setPosition(
-        {std::clamp(at.x, -kHintMaxX, kHintMaxX), std::min(at.y + kHintAbove, kHintMaxY), at.z});
+    const frock::Vec3 at = object().position() + hintOffset;
+    hint.setPosition({std::clamp(at.x, -kHintMaxX, kHintMaxX), std::min(at.y, kHintMaxY), at.z});
     hint.show();
     hintShownBy = this;
 }

@@ -12,13 +12,15 @@
 // short line tells a grown-up what to do.
 class GrownUpsGate : public frock::Behaviour {
   public:
-    frock::ImageRef ring;   // fills round the button while it is held
-    frock::ObjectRef hint;  // the line for grown-ups, shown above the button
+    frock::ImageRef ring;                // fills round the button while it is held
+    frock::ObjectRef hint;               // the line for grown-ups, shown above the button
+    frock::Vec3 hintOffset{0, 0.9f, 0};  // where the line stands from the button
     float holdSeconds = 3;
 
     void bind(frock::Fields& f) override {
         f("ring", ring);
         f("hint", hint);
+        f("hintOffset", hintOffset);
         f("holdSeconds", holdSeconds);
     }
     void awake() override;
