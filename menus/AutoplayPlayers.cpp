@@ -24,6 +24,7 @@ const PlayerRegistration menu{
         // Whatever a child left open over the buttons is closed first.
         if (shown(e, "ExitNoBtn")) s += "tap ExitNoBtn\n";
         if (shown(e, "PrivacyCloseBtn")) s += "tap PrivacyCloseBtn\n";
+        if (shown(e, "GalleryClose")) s += "tap GalleryClose\n";
         if (shown(e, "ConsentPrivacyOkBtn")) s += "tap ConsentPrivacyOkBtn\n";
         // The buttons roll for 1.5 s before they stand still.
         s += "wait 1.6\n";
