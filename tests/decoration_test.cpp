@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "AdTestSupport.h"
@@ -292,6 +293,116 @@ TEST_F(Decoration, TheFlowerCannotBeMovedOnceNextIsPressed) {
     expectNear(DressDecoration::x, local(spot));
     g.seconds(1.5);
     EXPECT_EQ(sceneRequests(g.trace()), std::vector<int>{8});
+}
+
+// The hint hand's fingertip, from the middle of its picture.
+constexpr Vec2 kFingertip{-0.345f, 0.348f};
+
+// From the start a hand shows the way: its fingertip on the flower, then
+// carried across to a spot on the skirt clear of it, and again, and again.
+TEST_F(Decoration, AHandShowsTheFlowerCarriedToTheSkirtFromTheStart) {
+    const Object* hand = g.find("Indicator");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(g.alpha("Indicator"), 255);
+    const Vec2 home = flower->position().xy();
+    const Vec2 centre = dress->toWorld({0, -0.5f});
+    const float radius = 0.95f * dress->scale().x;
+    int carries = 0;  // returns to the flower after a visit to the skirt
+    bool away = false;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        g.frames(1);
+        const Vec2 tip = hand->position().xy() + kFingertip;
+        const float fromFlower = std::hypot(tip.x - home.x, tip.y - home.y);
+        const float fromCentre = std::hypot(tip.x - centre.x, tip.y - centre.y);
+        if (fromFlower > 0.6f && fromCentre < 0.9f * radius) away = true;
+        if (away && fromFlower < 0.05f) {
+            ++carries;
+            away = false;
+        }
+        ASSERT_EQ(g.alpha("Indicator"), 255) << "frame " << frame;
+    }
+    EXPECT_GE(carries, 2) << "the carry goes on, start to end";
+}
+
+// Hidden while the flower is held; back when the flower glides home (only
+// tapped, dropped off the skirt); gone for good once the child has put it
+// somewhere on the skirt, however it is moved afterwards.
+TEST_F(Decoration, TheHandGoesWhileTheFlowerIsHeldAndForGoodOnceItIsOnTheSkirt) {
+    struct Drop {
+        const char* what;
+        std::optional<Vec2> to;  // on the dress; none: only tapped
+        double waitAfter;
+        bool handAfter;
+    };
+    const Drop drops[] = {
+        {"tapped where it lies", std::nullopt, 0.6, true},
+        {"on the bodice", Vec2{0, 0.9f}, 0.6, true},
+        {"beside the dress, caught on its way home", Vec2{2.4f, 0}, 0.1, true},
+        {"caught, let go on the skirt", Vec2{-0.6f, -0.7f}, 0.6, false},
+        {"beside the dress again", Vec2{2.4f, 0}, 0.6, false},
+        {"tapped at home again", std::nullopt, 0.6, false},
+        {"over the hem corner", Vec2{-1.9f, -1.3f}, 0.6, false},
+    };
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.what);
+        g.press("DressFlower");
+        EXPECT_EQ(g.alpha("Indicator"), 0) << "taken up";
+        if (d.to) g.dragTo(onDress(*d.to), 10);
+        g.frames(20);
+        EXPECT_EQ(g.alpha("Indicator"), 0) << "still held";
+        g.release();
+        EXPECT_EQ(g.alpha("Indicator"), d.handAfter ? 255 : 0) << "let go";
+        g.seconds(d.waitAfter);
+        EXPECT_EQ(g.alpha("Indicator"), d.handAfter ? 255 : 0) << "at rest";
+    }
+}
+
+// The hand has nothing a finger could press or the flower could meet: a
+// press on the flower under the hand takes the flower, and the flower held
+// on the skirt while the hand passes over it and leaves again stays where
+// it is let go.
+TEST_F(Decoration, TheHandNeitherTouchesTheFlowerNorTakesTheFinger) {
+    const Object* hand = g.find("Indicator");
+    ASSERT_NE(hand, nullptr);
+    std::vector<Vec2> sweep;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        g.frames(1);
+        sweep.push_back(hand->position().xy());
+        ASSERT_EQ(g.engine().pickAt(g.screenOf(flower->position())), flower) << "frame " << frame;
+    }
+    const auto farthestFrom = [&](Vec2 p) {
+        Vec2 best = p;
+        for (const Vec2& q : sweep)
+            if (std::hypot(q.x - p.x, q.y - p.y) > std::hypot(best.x - p.x, best.y - p.y)) best = q;
+        return best;
+    };
+    const Vec2 end = farthestFrom(sweep.front());
+    const Vec2 start = farthestFrom(end);
+    const Vec3 across{(start.x + end.x) / 2, (start.y + end.y) / 2, 0};
+    const Vec2 onSkirt = local(across).xy();
+    ASSERT_LT(std::hypot(onSkirt.x, onSkirt.y + 0.5f), 0.8f) << "the hand sweeps the skirt";
+
+    g.press("DressFlower");
+    g.dragTo(across, 10);
+    g.seconds(3);  // a whole carry over the flower and back
+    g.release();
+    g.settle();
+    expectNear(flower->position(), across);
+}
+
+// The next button takes the hint away with the flower's drag, even while the
+// flower is still gliding home, and nothing the finger does brings it back.
+TEST_F(Decoration, TheHandIsGoneOnceNextIsPressed) {
+    dropFlowerAt(onDress({2.4f, 0}));
+    EXPECT_EQ(g.alpha("Indicator"), 255);
+    g.seconds(0.1);
+    g.tap("BtnNext");
+    g.frames(1);
+    EXPECT_EQ(g.alpha("Indicator"), 0);
+    dropFlowerAt(onDress({2.4f, 0}));
+    g.tap("DressFlower");
+    g.seconds(1);
+    EXPECT_EQ(g.alpha("Indicator"), 0);
 }
 
 // A small scene where the flower meets a pebble lying on its pad: the end of
