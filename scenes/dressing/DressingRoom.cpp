@@ -31,8 +31,8 @@ bool wear(const frock::ObjectRef& slot, const frock::PictureRef& picture) {
     return true;
 }
 
-// The animals whose faces sit as the scene places them for the first four,
-// and whose glasses and hats need the corrections of the higher head.
+// The fox and the panda: their eyes sit lower and their heads reach higher,
+// so their glasses and the first two hats are placed for them.
 bool highHead(int animal) {
     return animal == 3 || animal == 4;
 }
