@@ -18,6 +18,7 @@ namespace {
 constexpr float kStep = 1.0f / 60;
 constexpr int kWindowFrames = 180;  // 3 s after the first frame
 constexpr int kSteadyFrom = 90;     // the fade-in is over by 1.5 s
+constexpr int kLongestLoadMs = 20000;
 
 }  // namespace
 
@@ -25,6 +26,11 @@ SceneCost measureScene(const std::string& name) {
     namespace fs = std::filesystem;
     const fs::path data = fs::temp_directory_path() / ("frock-bench-" + name);
     fs::remove_all(data);
+    // Goes after the engine, which keeps its store there.
+    struct Scratch {
+        fs::path path;
+        ~Scratch() { fs::remove_all(path); }
+    } scratch{data};
     frock::Registry::instance().resetStatics();
     frock::EngineOptions o;
     o.assets = FROCK_TEST_ASSETS;
@@ -49,8 +55,20 @@ SceneCost measureScene(const std::string& name) {
         const auto requested = std::chrono::steady_clock::now();
         engine.openSceneInBackground(name);
         // The frame that swaps the scene in still shows the one before; the
-        // next starts its behaviours and draws it.
-        while (engine.activeSceneName() != name) engine.frame(kStep);
+        // next starts its behaviours and draws it. A scene that cannot be
+        // built (one still being written) is reported, not waited for.
+        const int failures = engine.sceneFailures();
+        while (engine.activeSceneName() != name) {
+            if (engine.sceneFailures() != failures ||
+                millisecondsSince(requested) > kLongestLoadMs) {
+                cost.error = engine.lastSceneError().empty()
+                                 ? "not built within " + std::to_string(kLongestLoadMs) + " ms"
+                                 : engine.lastSceneError();
+                break;
+            }
+            engine.frame(kStep);
+        }
+        if (!cost.error.empty()) return cost;
         const auto first = std::chrono::steady_clock::now();
         engine.frame(kStep);
         draw();
@@ -98,6 +116,5 @@ SceneCost measureScene(const std::string& name) {
         cost.longestMs = largest(frames);
         if (counted > 0) cost.allocations = static_cast<double>(allocations) / counted;
     }
-    fs::remove_all(data);
     return cost;
 }

@@ -8,6 +8,7 @@
 // One scene of the game opened the way the loading screen opens it, on a
 // live (not headless) engine drawn off-screen at 1200 x 800 in software.
 struct SceneCost {
+    std::string error;               // why it did not open; empty when it did
     int sprites = 0;                 // what its steady frames draw
     std::vector<FloorSprite> drawn;  // each of them: its size in pixels and its turn
     int bodies = 0;                  // Box2D bodies in its steady frames

@@ -79,6 +79,13 @@ int table(int rounds, bool window, const std::string& only) {
                 "bodies", "logic us", "floor us", "x", "draw ms", "floor", "x", "allocs",
                 "first ms", "worst ms");
     for (const std::string& n : names) {
+        const auto failed = std::find_if(runs[n].begin(), runs[n].end(),
+                                         [](const SceneCost& c) { return !c.error.empty(); });
+        if (failed != runs[n].end()) {
+            std::printf("%-22s did not open: %s !\n", n.c_str(), failed->error.c_str());
+            ++misses;
+            continue;
+        }
         const SceneCost c = medianOf(runs[n]);
         const FloorCost f = measureFloor(c.drawn, std::max(0, c.bodies - 1), kFloorFrames);
         const double logicX = f.physicsUs > 0 ? c.logicUs / f.physicsUs : 0;

@@ -169,6 +169,36 @@ TEST_F(EngineTest, TweensHoldAtTimeScaleZeroAndEndWithTargetOrOwner) {
     EXPECT_EQ(game.engine().tweens().size(), 0u);
 }
 
+// Finished tweens make room for new ones: nothing of a finished one (its
+// loops, its action, its owner, its time) carries into the next, and one a
+// handle still holds is never handed out again.
+TEST_F(EngineTest, ANewTweenStartsCleanAfterOthersFinish) {
+    Object& o = make("P");
+    auto* owner = o.attach<Probe>();
+    Tweens& tweens = game.engine().tweens();
+    int firstDone = 0;
+    tweens.localMove(o, {1, 0, 0}, 0.25f).loops(2).ownedBy(*owner).onComplete([&] { ++firstDone; });
+    Tween held = tweens.localMove(o, {0, 1, 0}, 0.1f);
+    game.frames(40);
+    ASSERT_EQ(firstDone, 1);
+    ASSERT_EQ(tweens.size(), 0u);
+
+    int legs = 0;
+    // A hint's glide leg after leg, each leg a new tween from its action.
+    std::function<void()> leg = [&] {
+        ++legs;
+        if (legs < 6) tweens.localMove(o, {static_cast<float>(legs), 0, 0}, 0.1f).onComplete(leg);
+    };
+    tweens.localMove(o, {0, 0, 0}, 0.1f).onComplete(leg);
+    held.kill();        // a finished tween's handle touches no other tween
+    o.detach<Probe>();  // nor does the first tween's owner going
+    game.frames(60);
+    EXPECT_EQ(legs, 6);
+    EXPECT_FLOAT_EQ(o.localPosition().x, 5);
+    EXPECT_EQ(firstDone, 1);
+    EXPECT_EQ(tweens.size(), 0u);
+}
+
 TEST_F(EngineTest, RotateByAddsToTheCurrentRotationAndFillClamps) {
     Object& o = make("R");
     o.setLocalRotation(30);

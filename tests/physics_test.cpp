@@ -291,6 +291,79 @@ TEST_F(PhysicsTest, RestingFollowersStillMeetWhatMovesOrAppears) {
     }
 }
 
+// A still scene is not stepped at all, and a follower at rest is not placed
+// again: whatever changes about a sleeping follower, through its parent or
+// straight on its collider, must still begin its contact in that very frame
+// and end it when undone.
+TEST_F(PhysicsTest, SleepingFollowerSeesEveryChangeInTheFrameItIsMade) {
+    struct Case {
+        const char* name;
+        void (*change)(Object& parent, Collider& c, bool on);
+    };
+    // The mover, a unit sensor box, sits under a parent at (-3, 0); the
+    // resting target is a unit sensor box at the origin.
+    const Case cases[] = {
+        {"parent moved",
+         [](Object& parent, Collider&, bool on) {
+             parent.setPosition({on ? 0.5f : -3.0f, 0, 0});
+         }},
+        {"parent scaled",
+         [](Object& parent, Collider&, bool on) {
+             parent.setLocalScale({on ? 7.0f : 1.0f, 1});
+         }},
+        {"parent turned",
+         [](Object& parent, Collider& c, bool on) {
+             c.offset = {2.5f, 0};
+             parent.setRotation(on ? 0.0f : 90.0f);
+         }},
+        {"parent shown",
+         [](Object& parent, Collider& c, bool on) {
+             c.offset = {3, 0};
+             parent.setActive(on);
+         }},
+        {"collider offset written",
+         [](Object&, Collider& c, bool on) {
+             c.offset = {on ? 3.0f : 0.0f, 0};
+         }},
+        {"collider grown",
+         [](Object&, Collider& c, bool on) {
+             c.size = {on ? 7.0f : 1.0f, 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Physics p;
+        std::vector<ContactEvent> ev;
+        Log log;
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                ev.clear();
+                p.step(w, kFrame, ev);
+                for (const ContactEvent& e : ev)
+                    log.push_back((e.begin ? "+" : "-") + e.nameA + " " + e.nameB);
+            }
+        };
+        Object& resting = w.create("resting");
+        resting.addCollider(boxOf({1, 1}));
+        Object& parent = w.create("parent");
+        parent.setPosition({-3, 0, 0});
+        Object& mover = w.create("mover");
+        mover.setParent(&parent, false);
+        Collider& collider = *mover.addCollider(boxOf({1, 1}));
+        c.change(parent, collider, false);
+        frames(120);  // long enough for Box2D to let both sleep
+        ASSERT_EQ(log, Log{});
+        c.change(parent, collider, true);
+        frames(1);
+        EXPECT_EQ(log, Log{"+resting mover"});
+        frames(120);
+        c.change(parent, collider, false);
+        frames(1);
+        EXPECT_EQ(log, (Log{"+resting mover", "-resting mover"}));
+    }
+}
+
 TEST_F(PhysicsTest, FollowerTracksItsObjectThroughParentMovesRotationAndScale) {
     struct Case {
         const char* name;

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/render/RenderPicture.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
 
 namespace fs = std::filesystem;
@@ -739,6 +741,36 @@ TEST_F(RendererTest, PicturesRasterisedAheadOnWorkersDrawTheSame) {
     EXPECT_TRUE(looks(shot, 125, 100, kRed));
     EXPECT_TRUE(looks(shot, 175, 100, kBlue));
     EXPECT_TRUE(looks(shot, 150, 60, background()));
+}
+
+// A scene's pictures are made ahead at the sizes they will be drawn at and
+// no others: a picture a behaviour swaps in at the size of one shown, and one
+// no object shows at any size (an overlay) at the whole view.
+TEST_F(RendererTest, AScenesPicturesAreMadeAheadAtTheSizesTheyAreDrawnAt) {
+    LoadedScene scene;
+    const PictureRef shown = picture("lamp", kSolid);
+    const PictureRef swapped = picture("lit", kHalves);
+    const PictureRef overlay =
+        picture("fader", svg("<rect width='4' height='4'/>", "width='4' height='4'"));
+    auto lamp = std::make_shared<Object>(world_, "lamp");
+    lamp->sprite = std::make_unique<Sprite>();
+    lamp->sprite->size = {2, 2};
+    lamp->sprite->picture = shown;
+    scene.objects.push_back(lamp);
+    scene.pictures = {shown, swapped, overlay};
+    prerasteriseScene(scene, 1200, 800);
+
+    const auto sizes = [](const PictureRef& p) {
+        render::PictureData& d = *render::dataOf(*p);
+        std::lock_guard lock(d.aheadMutex);
+        std::vector<std::pair<int, int>> out;
+        for (const auto& s : d.ahead) out.push_back({s->w, s->h});
+        return out;
+    };
+    const auto lampSizes = sizes(shown);
+    ASSERT_EQ(lampSizes.size(), 1u);
+    EXPECT_EQ(sizes(swapped), lampSizes);
+    EXPECT_EQ(sizes(overlay), (std::vector<std::pair<int, int>>{{1200, 800}}));
 }
 
 TEST_F(RendererTest, DrawingTheSameFrameAgainLooksTheSame) {

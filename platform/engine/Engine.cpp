@@ -67,7 +67,10 @@ Engine::Engine(EngineOptions options)
     app_.setHeadless(options_.headless);
     app_.seed(options_.seed);
     app_.overrideNetwork(options_.network);
-    app_.setLogSink([this](const std::string& t) { trace_->event("log", {{"text", t}}); });
+    // With no trace the line is not built at all: a log line costs no allocation.
+    app_.setLogSink([this](const std::string& t) {
+        if (trace_->enabled()) trace_->event("log", {{"text", t}});
+    });
     app_.setUrlSink([this](const std::string& u) { trace_->event("open_url", {{"url", u}}); });
 
     store_ = std::make_unique<Store>(options_.dataDir / "prefs.db",

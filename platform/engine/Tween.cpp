@@ -7,6 +7,7 @@ namespace frock {
 namespace {
 // Sums of 1/60 steps land a hair under round durations.
 constexpr float kSlack = 1e-5f;
+constexpr std::size_t kMostSpare = 64;
 }  // namespace
 
 Tween& Tween::loops(int count) {
@@ -36,8 +37,16 @@ void Tween::kill() {
     if (s_) s_->killed = true;
 }
 
+std::shared_ptr<TweenState> Tweens::fresh() {
+    if (spare_.empty()) return std::make_shared<TweenState>();
+    std::shared_ptr<TweenState> s = std::move(spare_.back());
+    spare_.pop_back();
+    *s = TweenState{};
+    return s;
+}
+
 Tween Tweens::add(TweenKind k, Object& o, Vec3 to, float duration, float by) {
-    auto s = std::make_shared<TweenState>();
+    std::shared_ptr<TweenState> s = fresh();
     s->kind = k;
     s->target = ObjectRef(&o);
     s->to = to;
@@ -158,8 +167,18 @@ void Tweens::tick(float dt) {
             }
         }
     }
-    list_.erase(std::remove_if(list_.begin(), list_.end(), [](const auto& s) { return s->killed; }),
-                list_.end());
+    // Compacted by hand: a library partition would allocate a buffer.
+    std::size_t kept = 0;
+    for (std::shared_ptr<TweenState>& s : list_) {
+        if (!s->killed) {
+            if (&list_[kept] != &s) list_[kept] = std::move(s);
+            ++kept;
+        } else if (s.use_count() == 1 && spare_.size() < kMostSpare) {
+            spare_.reserve(kMostSpare);
+            spare_.push_back(std::move(s));
+        }
+    }
+    list_.resize(kept);
 }
 
 void Tweens::forgetBehaviour(const Behaviour& b) {

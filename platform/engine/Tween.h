@@ -75,14 +75,21 @@ class Tweens {
     // The behaviour is going: its tweens end, and so do the completion
     // actions it set on tweens that outlive it.
     void forgetBehaviour(const Behaviour& b);
-    void clear() { list_.clear(); }
+    void clear() {
+        list_.clear();
+        spare_.clear();
+    }
     std::size_t size() const { return list_.size(); }
 
   private:
     Tween add(TweenKind k, Object& o, Vec3 to, float duration, float by = 0);
     static void begin(TweenState& t);
     void apply(TweenState& t, float eased);
+    std::shared_ptr<TweenState> fresh();
     std::vector<std::shared_ptr<TweenState>> list_;
+    // Finished states no handle holds any more, made fresh again for the
+    // next tween: a hint that glides leg after leg allocates nothing.
+    std::vector<std::shared_ptr<TweenState>> spare_;
     std::uint64_t nextId_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/World.h"
@@ -154,7 +155,8 @@ struct PairState {
 
 struct Physics::Impl : b2ContactListener, b2ContactFilter {
     Vec2 gravity{0, -9.81f};
-    std::map<std::uint64_t, ObjectRecord> records;  // by serial: a stable order
+    // By serial. Nodes stay put, so collider records may point at theirs.
+    std::unordered_map<std::uint64_t, ObjectRecord> records;
     std::map<PairKey, PairState> pairs;
     std::vector<std::map<PairKey, PairState>::iterator> changed;
     std::vector<ObjectRecord*> simulatedThisStep;
@@ -169,6 +171,9 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     std::vector<Sweep> sweeps;
     int sweepPieces = 1;
     std::uint32_t stamp = 0;
+    // This frame's sync changed something Box2D must see: a body placed,
+    // made or dropped, a fixture built or destroyed.
+    bool touched = false;
     // Last, so it goes first: its fixtures point at the records above.
     std::unique_ptr<b2World> world;
 
@@ -262,15 +267,15 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         frozenThisStep.clear();
         sweeps.clear();
         sweepPieces = 1;
+        touched = false;
         w.forEach([this](Object& o) {
             if (!o.active() || !wantsPhysics(o)) return;
-            auto it = records.find(o.serial());
-            if (it == records.end()) {
-                it = records.emplace(o.serial(), ObjectRecord{}).first;
+            auto [it, isNew] = records.try_emplace(o.serial());
+            if (isNew) {
                 it->second.ref = ObjectRef(&o);
                 it->second.serial = o.serial();
             }
-            syncObject(o, it->second);
+            syncObject(o, it->second, isNew);
         });
         // What was not seen is gone, hidden or has no collider left on.
         for (auto it = records.begin(); it != records.end();) {
@@ -289,18 +294,22 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
                            [](const auto& c) { return c->enabled; });
     }
 
-    void syncObject(Object& o, ObjectRecord& r) {
+    void syncObject(Object& o, ObjectRecord& r, bool isNew) {
         r.seen = stamp;
         const bool simulate = o.body != nullptr;
         if (simulate != (r.simulated != nullptr)) dropBodies(r);
         if (simulate) placeSimulated(o, r);
         syncColliders(o, r);
         if (!simulate) {
-            placeFollower(o, r.sensorFollower);
-            placeFollower(o, r.solidFollower);
+            // Followers stay where they were put until their object moves.
+            if (isNew || o.movedSinceFollowed()) {
+                placeFollower(o, r.sensorFollower);
+                placeFollower(o, r.solidFollower);
+            }
             dropIfEmpty(r.sensorFollower);
             dropIfEmpty(r.solidFollower);
         }
+        o.markFollowed();
     }
 
     void placeSimulated(Object& o, ObjectRecord& r) {
@@ -315,16 +324,22 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             def.linearVelocity = finite(wanted.velocity) ? toB2(wanted.velocity) : b2Vec2{0, 0};
             def.allowSleep = false;
             r.simulated = world->CreateBody(&def);
+            touched = true;
             r.lastPosition = pos;
             r.lastRotation = rot;
             r.lastVelocity = wanted.velocity;
         }
         b2Body& b = *r.simulated;
-        if (b.GetType() != typeOf(wanted.kind)) b.SetType(typeOf(wanted.kind));
+        if (b.GetType() != typeOf(wanted.kind)) {
+            b.SetType(typeOf(wanted.kind));
+            touched = true;
+        }
         if (b.IsFixedRotation() != wanted.freezeRotation) b.SetFixedRotation(wanted.freezeRotation);
         b.SetGravityScale(wanted.freezePosition ? 0.0f : wanted.gravityScale);
-        if ((pos != r.lastPosition || rot != r.lastRotation) && finite(pos) && std::isfinite(rot))
+        if ((pos != r.lastPosition || rot != r.lastRotation) && finite(pos) && std::isfinite(rot)) {
             b.SetTransform(toB2(pos), radians(rot));
+            touched = true;
+        }
         r.lastPosition = pos;
         r.lastRotation = rot;
         if (wanted.velocity != r.lastVelocity && finite(wanted.velocity))
@@ -348,6 +363,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         if (!finite(pos) || !std::isfinite(rot)) return;
         const float angle = radians(rot);
         if (b->GetPosition() == toB2(pos) && b->GetAngle() == angle) return;
+        touched = true;
         if (b->GetType() == b2_staticBody) wake(*b);  // those it leaves
         const b2Vec2 from = b->GetPosition(), to = toB2(pos);
         const int pieces = piecesToSweep(*b, from, to);
@@ -394,6 +410,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         if (finite(pos)) def.position = toB2(pos);
         if (std::isfinite(rot)) def.angle = radians(rot);
         b = world->CreateBody(&def);
+        touched = true;
         return b;
     }
 
@@ -401,6 +418,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         if (b && !b->GetFixtureList()) {
             world->DestroyBody(b);
             b = nullptr;
+            touched = true;
         }
     }
 
@@ -427,6 +445,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         // Switched off or removed since the last step.
         auto gone = std::remove_if(r.colliders.begin(), r.colliders.end(), [&](const auto& cr) {
             if (cr->seen == stamp) return false;
+            if (cr->fixtureCount > 0) touched = true;
             destroyFixtures(*cr);
             return true;
         });
@@ -448,6 +467,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void rebuild(ColliderRecord& cr, b2Body* body, const ShapeKey& key) {
+        touched = true;
         if (cr.body) wake(*cr.body);
         destroyFixtures(cr);
         cr.body = body;
@@ -505,6 +525,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             if (*b) {
                 world->DestroyBody(*b);
                 *b = nullptr;
+                touched = true;
             }
         r.colliders.clear();
     }
@@ -515,6 +536,10 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         // Nothing to touch anything: a step would only run Box2D's timers,
         // which in a scene of buttons is most of a frame's logic.
         if (world->GetBodyCount() == 0) return;
+        // Nor while every body sleeps and the sync changed nothing: Box2D
+        // updates no contact of sleeping bodies, so the step would begin or
+        // end nothing. Simulated bodies never sleep, so they always step.
+        if (!touched && !anyAwake()) return;
         if (!(dt > 0)) dt = 0;  // time held (or NaN): contacts still update
         dt = std::min(dt, kLongestStep * kMostSubSteps);
         const int pieces =
@@ -529,6 +554,12 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             world->Step(h, kVelocityIterations, kPositionIterations);
             holdFrozen();
         }
+    }
+
+    bool anyAwake() const {
+        for (const b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+            if (b->IsAwake()) return true;
+        return false;
     }
 
     void holdFrozen() {

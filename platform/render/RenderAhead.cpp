@@ -68,17 +68,22 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
     }
     // A picture no object shows is a behaviour's own: one it swaps into an
     // object showing a picture of the same size (a lamp lit, a dot done) is
-    // made at each size such a picture is shown at, and each is made at the
-    // whole view too, the size of the overlays the game draws that way (a
-    // fader, whose own picture may be small).
+    // made at each size such a picture is shown at. One of a size no object
+    // shows is an overlay the game draws over the whole view (a fader, whose
+    // own picture may be small), made at that size alone: a full-view raster
+    // of every swapped-in picture was most of a scene's memory.
     const auto sameSize = [](Vec2 a, Vec2 b) {
         return std::fabs(a.x - b.x) <= 0.01f * b.x && std::fabs(a.y - b.y) <= 0.01f * b.y;
     };
     for (const PictureRef& p : scene.pictures) {
         if (!p || placed.count(p.get())) continue;
+        bool swappedIn = false;
         for (const auto& [natural, px] : shownAt)
-            if (sameSize(p->naturalSize, natural)) prerasterise(p, px.first, px.second);
-        prerasterise(p, viewW, viewH);
+            if (sameSize(p->naturalSize, natural)) {
+                prerasterise(p, px.first, px.second);
+                swappedIn = true;
+            }
+        if (!swappedIn) prerasterise(p, viewW, viewH);
     }
 }
 

@@ -17,7 +17,8 @@ BackgroundLoader::~BackgroundLoader() {
 void BackgroundLoader::request(const std::string& name) {
     {
         std::lock_guard lock(m_);
-        job_ = name;
+        job_.assign(name);
+        hasJob_ = true;
         ++requested_;
         result_.reset();
     }
@@ -36,7 +37,7 @@ bool BackgroundLoader::ready() const {
 
 void BackgroundLoader::cancel() {
     std::lock_guard lock(m_);
-    job_.reset();
+    hasJob_ = false;
     result_.reset();
     takenId_ = requested_;
 }
@@ -52,10 +53,10 @@ std::unique_ptr<LoadedScene> BackgroundLoader::take(bool block) {
 void BackgroundLoader::run() {
     std::unique_lock lock(m_);
     while (true) {
-        cv_.wait(lock, [&] { return stop_ || job_.has_value(); });
+        cv_.wait(lock, [&] { return stop_ || hasJob_; });
         if (stop_) return;
-        const std::string name = *job_;
-        job_.reset();
+        const std::string name = job_;
+        hasJob_ = false;
         const std::uint64_t id = requested_;
         lock.unlock();
         auto scene = build_(name);

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -37,7 +36,9 @@ class BackgroundLoader {
     mutable std::mutex m_;
     std::condition_variable cv_;
     std::uint64_t requested_ = 0;
-    std::optional<std::string> job_;
+    // The scene asked for; its buffer is kept, so asking allocates nothing.
+    std::string job_;
+    bool hasJob_ = false;
     std::unique_ptr<LoadedScene> result_;
     std::uint64_t resultId_ = 0;
     std::uint64_t takenId_ = 0;

@@ -28,10 +28,6 @@ Object::~Object() {
     while (!behaviours_.empty()) behaviours_.pop_back();
 }
 
-bool Object::active() const {
-    return cached().active;
-}
-
 void Object::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
@@ -64,6 +60,7 @@ void Object::invalidate() {
     // that already are: moving a parent every frame stays cheap.
     if (!cacheValid_) return;
     cacheValid_ = false;
+    moved_ = true;
     if (children_.empty()) return;
     // Kept between calls (one per thread: scenes are built on a worker) so
     // that moving things every frame allocates nothing.
@@ -74,6 +71,7 @@ void Object::invalidate() {
         stack.pop_back();
         if (!o->cacheValid_) continue;
         o->cacheValid_ = false;
+        o->moved_ = true;
         for (Object* c : o->children_) stack.push_back(c);
     }
 }

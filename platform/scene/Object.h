@@ -87,7 +87,9 @@ class Object : public std::enable_shared_from_this<Object> {
     // drawn, not found by name, takes no press or contact and its behaviours
     // get no per-frame calls.
     bool activeSelf() const { return active_; }
-    bool active() const;
+    // Read for every object by every walk of a frame: the cached value is
+    // read in place.
+    bool active() const { return cacheValid_ ? cache_.active : cached().active; }
     void setActive(bool on);
 
     // Gone for the rest of the scene; handles read empty at once, the memory
@@ -169,6 +171,14 @@ class Object : public std::enable_shared_from_this<Object> {
 
     std::uint64_t serial() const { return serial_; }
 
+    // Whether the world transform or the shown state may have changed since
+    // the physics mirror last followed this object; the mirror clears it,
+    // so a still object costs it no work. Only a current cache clears it.
+    bool movedSinceFollowed() const { return moved_; }
+    void markFollowed() const {
+        if (cacheValid_) moved_ = false;
+    }
+
   private:
     friend class World;
     friend class Engine;
@@ -204,6 +214,8 @@ class Object : public std::enable_shared_from_this<Object> {
     Vec2 scale_{1, 1};
     mutable WorldCache cache_;
     mutable bool cacheValid_ = false;
+    // Set with every invalidation; a stale cache is therefore always marked.
+    mutable bool moved_ = true;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::uint64_t serial_ = 0;
 };
