@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AdTestSupport.h"
+#include "GameBinary.h"
 #include "core/LoadingScene.h"
 #include "core/SceneTable.h"
 #include "platform/store/Store.h"
@@ -262,3 +263,25 @@ TEST(BackKeyAdvert, AShownInterstitialClosesAsWithItsCrossAndTheSceneKeepsThePre
 }
 
 }  // namespace
+
+// Through the game binary and a script, from the title to an activity and
+// back to the menu with the key alone.
+TEST(BackKeyRun, AScriptGoesFromTheShopBackToTheMenuWithTheKey) {
+    GameBinary game;
+    const GameRun r = game.run({"--network", "off"},
+                               "wait 5\ntap PopUpAcceptBtn\nwait 2\n"
+                               "press ConsentAcceptBtn\nwait 3.2\nrelease\nwait 1\n"
+                               "tap PlayBtn\nwait 4\nkey back\nwait 4\n"  // the selection, back
+                               "tap PlayBtn\nwait 4\ntap #SelectAnimal.AnimalSelect:1\nwait 4\n"
+                               "key back\ninspect BackDialog\nkey back\ninspect BackDialog\n"
+                               "key back\ntap BackYesBtn\nwait 4\nkey back\ninspect ExitPopBg\n"
+                               "quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.sceneNumbers(), (std::vector<int>{1, 0, 1, 2, 10}));
+    const auto inspects = r.events("inspect");
+    ASSERT_EQ(inspects.size(), 3u);
+    EXPECT_EQ(inspects[0]["found"], true) << "the key asks in the shop";
+    EXPECT_EQ(inspects[1]["found"], false) << "a second press closes the dialog";
+    EXPECT_EQ(inspects[2]["found"], true) << "in the menu the key asks about leaving the game";
+    EXPECT_EQ(r.sceneNames().back(), "1.MainScene");
+}

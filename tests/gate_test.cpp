@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AdTestSupport.h"
+#include "GameBinary.h"
 #include "platform/store/Store.h"
 
 using namespace frock;
@@ -170,3 +171,33 @@ TEST(GrownUpsGate, TheHoldCountsOnTheClockWhileGameTimeIsHeld) {
 }
 
 }  // namespace
+
+// The same through the game binary and a script, as a grown-up at the
+// keyboard would check it: a tap on each link opens nothing, a hold opens it.
+TEST(GrownUpsGateRun, AScriptReachesEachLinkOnlyThroughACompletedHold) {
+    GameBinary game;
+    const GameRun r = game.run({"--network", "off"},
+                               "wait 5\ntap PopUpAcceptBtn\nwait 2\n"
+                               "press ConsentDeclineBtn\nwait 3.2\nrelease\nwait 1\n"
+                               "tap RateBtn\ntap WebsiteBtn\npress RateBtn\nwait 1\nrelease\n"
+                               "wait 3\nstate\n"
+                               "press RateBtn\nwait 3.2\nrelease\nwait 0.5\n"
+                               "press WebsiteBtn\nwait 3.2\nrelease\nwait 0.5\n"
+                               "tap PrivacyBtn\nwait 0.5\npress PrivacyWebBtn\nwait 3.2\nrelease\n"
+                               "wait 0.5\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> urls;
+    bool markSeen = false;
+    for (const auto& j : r.trace) {
+        if (!j.is_object()) continue;
+        if (j.value("ev", "") == "state") markSeen = true;
+        if (j.value("ev", "") == "open_url") {
+            EXPECT_TRUE(markSeen) << "opened by a tap or a short hold: " << j.dump();
+            urls.push_back(j["url"]);
+        }
+    }
+    EXPECT_EQ(urls, (std::vector<std::string>{kStore, kWebsite, kWebsite}));
+    int answers = 0;
+    for (const auto& p : r.events("pref")) answers += p["key"] == "ConsentSet";
+    EXPECT_EQ(answers, 1) << "the panel answered once, by the hold";
+}
