@@ -194,6 +194,7 @@ TEST_F(BackKey, InTheMenuItClosesWhatIsOnTopFirstAndTheConsentPanelStays) {
         const char* page;
     } cases[] = {
         {"the privacy page", "PrivacyBtn", "PrivacyPage"},
+        {"the gallery", "GalleryButton", "GalleryPage"},
         {"the exit dialog", nullptr, "ExitPopBg"},
     };
     for (const Case& c : cases) {

@@ -120,25 +120,31 @@ TEST_F(Mute, AStoredValueOtherThanOnePlays) {
     }
 }
 
-TEST_F(Mute, TheButtonHidesAndComesBackWithTheMenusOtherButtons) {
+// The menu's corner buttons, the mute and the gallery, go and come back with
+// the menu's other buttons whenever a popup or a dialog lies over the menu.
+TEST_F(Mute, TheCornerButtonsHideAndComeBackWithTheMenusOtherButtons) {
+    const char* corner[] = {"MuteBtn", "GalleryButton"};
+    auto expectShown = [&](bool on, const char* when) {
+        for (const char* b : corner) EXPECT_EQ(find(b) != nullptr, on) << b << " " << when;
+    };
     start(false);  // the first start's popup
-    EXPECT_FALSE(find("MuteBtn")) << "hidden with the others while the popup decides";
+    expectShown(false, "while the popup decides");
     ASSERT_NE(find("PopUpAcceptBtn"), nullptr);
     tap("PopUpAcceptBtn");
-    EXPECT_TRUE(find("MuteBtn"));
+    expectShown(true, "once it is accepted");
     engine_->input().setBackHeld(true);
     seconds(1.0 / 60);
     engine_->input().setBackHeld(false);
     seconds(1.0 / 60);
     ASSERT_TRUE(find("ExitPopBg"));
-    EXPECT_FALSE(find("MuteBtn")) << "hidden under the exit dialog";
+    expectShown(false, "under the exit dialog");
     tap("ExitNoBtn");
-    EXPECT_TRUE(find("MuteBtn"));
+    expectShown(true, "after its no");
     tap("PrivacyBtn");
     tap("PrivacyAgainBtn");  // the popup again, from the privacy page
-    EXPECT_FALSE(find("MuteBtn"));
+    expectShown(false, "under the popup asked again");
     tap("PopUpAcceptBtn");
-    EXPECT_TRUE(find("MuteBtn"));
+    expectShown(true, "once it is accepted again");
 }
 
 }  // namespace
