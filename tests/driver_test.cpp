@@ -216,18 +216,19 @@ TEST(GameBinaryRun, AutoplayPlaysEachRunAsFarAsTheGameGoesThenStartsAfresh) {
     int titles = 0;
     for (const std::string& s : r.sceneNames()) titles += s == "TitleScene";
     EXPECT_EQ(titles, 2);
-    // Both runs take the same way, as far as the game goes: to a scene
-    // whose file is not there yet.
+    // Both runs go round the whole chain: the dressing room leads back to
+    // the menu or to the selection, as the player chooses, and there, where
+    // the run has already been, it is over.
     const auto numbers = r.sceneNumbers();
-    ASSERT_FALSE(numbers.empty());
     ASSERT_EQ(numbers.size() % 2, 0u);
     const auto half = numbers.begin() + static_cast<std::ptrdiff_t>(numbers.size() / 2);
-    EXPECT_EQ(std::vector<int>(numbers.begin(), half), std::vector<int>(half, numbers.end()));
-    const char* last = sceneForNumber(numbers.back());
-    ASSERT_NE(last, nullptr);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(FROCK_TEST_ASSETS) / "scenes" /
-                                         (std::string(last) + ".json")))
-        << last;
+    for (std::vector<int> run :
+         {std::vector<int>(numbers.begin(), half), std::vector<int>(half, numbers.end())}) {
+        ASSERT_GE(run.size(), 2u);
+        EXPECT_TRUE(run.back() == 10 || run.back() == 1) << run.back();
+        run.pop_back();
+        EXPECT_EQ(run, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    }
     const auto quits = r.events("quit");
     ASSERT_EQ(quits.size(), 1u);
     EXPECT_LT(quits[0]["t"].get<double>(), 600.0);

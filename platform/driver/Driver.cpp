@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -219,9 +220,12 @@ bool Driver::watchdog() {
 bool Driver::plan(const std::string& scene) {
     const ScenePlayer* p = Autoplay::instance().find(scene);
     if (!p) return false;
+    auto cmds = (*p)(choices_, engine_);
+    if (!cmds.empty() &&
+        std::find(playedThisRun_.begin(), playedThisRun_.end(), scene) == playedThisRun_.end())
+        playedThisRun_.push_back(scene);
     // An interstitial the loading screen left keeps the finger: the
     // child closes it before playing the scene.
-    auto cmds = (*p)(choices_, engine_);
     auto closing = closeShownInterstitial(engine_);
     queue_.assign(closing.begin(), closing.end());
     for (const ScenePlayer& first : Autoplay::instance().beforeEveryScene()) {
@@ -269,6 +273,7 @@ void Driver::freshRun() {
     engine_.resetWorld();
     engine_.openScene(hooks_.firstScene);
     startedScene_.clear();
+    playedThisRun_.clear();
     idleSince_ = -1;
     lastSceneChange_ = engine_.time().unscaledTime();
 }
@@ -324,14 +329,18 @@ bool Driver::step() {
     if (monkey_) {
         if (!monkeyStep()) return false;
     } else if (autoplay_) {
-        // A run is as far as the game goes once a scene has no player, or
-        // the next scene cannot be opened.
+        // A run is as far as the game goes once a scene has no player, the
+        // next scene cannot be opened, or the game has come round to a scene
+        // the run has already played.
         bool runOver = false;
         if (engine_.sceneFailures() != failuresSeen_) {
             failuresSeen_ = engine_.sceneFailures();
             runOver = true;
         } else if (!startedScene_.empty()) {
-            runOver = !plan(std::exchange(startedScene_, {}));
+            const std::string scene = std::exchange(startedScene_, {});
+            runOver = std::find(playedThisRun_.begin(), playedThisRun_.end(), scene) !=
+                          playedThisRun_.end() ||
+                      !plan(scene);
         } else {
             replanWhenIdle();
         }

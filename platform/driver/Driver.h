@@ -96,6 +96,9 @@ class Driver {
     Random choices_;
     std::optional<double> maxTime_;
     std::string startedScene_;
+    // Scenes the player has played in this run: back at one of them (the
+    // chain's end leads to the menu or the selection), the run has come round.
+    std::vector<std::string> playedThisRun_;
     int failuresSeen_ = 0;
     int scriptErrors_ = 0;
     double idleSince_ = -1;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+// On the coin tower: brought to the till once the bags are scanned and the
+// customer has put the coins down, it pays, once; then the receipt can be
+// handed over.
+class CoinCollider : public frock::Behaviour {
+  public:
+    frock::ObjectRef gobj;  // the till
+    frock::ObjectRef receipt;
+    std::vector<frock::ObjectRef> coin;
+    frock::SoundRef ads;
+    frock::EffectRef psys;
+    frock::ObjectRef Ind7, Ind8;  // the coin tower's pair of hints
+    frock::ObjectRef Ind9;        // the receipt's hint
+    frock::ObjectRef coinTower;
+
+    // From the end of the scan until the payment.
+    static bool recvisible;
+
+    void bind(frock::Fields& f) override;
+    void start() override { recvisible = false; }
+    void onContactBegin(const frock::Contact& contact) override;
+    static const frock::Registered registration;
+};

@@ -1,0 +1,38 @@
+#include "scenes/counter/RecieptCollision.h"
+
+#include "platform/engine/Context.h"
+
+bool RecieptCollision::given = false;
+
+const frock::Registered RecieptCollision::registration =
+    frock::registerBehaviour<RecieptCollision>("RecieptCollision")
+        .routine("BagsTaken", &RecieptCollision::BagsTaken)
+        .stat("given", &RecieptCollision::given);
+
+void RecieptCollision::bind(frock::Fields& f) {
+    f("body", body);
+    f("go", go);
+    f("bags", bags);
+    f("pas", pas);
+    f("Ind9", Ind9);
+    f("Ind10", Ind10);
+}
+
+void RecieptCollision::onContactBegin(const frock::Contact& contact) {
+    // A second touch would take the bags again and send the customer off a
+    // second time, with the end's burst and sounds once more.
+    if (handed || !body || contact.name != body->name()) return;
+    handed = true;
+    pas.play();
+    game().trace("handover", "given", 1);
+    startRoutine(&RecieptCollision::BagsTaken);
+}
+
+frock::Routine RecieptCollision::BagsTaken() {
+    co_await frock::wait(kTakeSeconds);
+    bags.remove();
+    given = true;
+    Ind9.remove();
+    Ind10.remove();
+    go.remove();
+}

@@ -1,0 +1,123 @@
+#include "scenes/counter/RegisterScene.h"
+
+#include "core/GameManager.h"
+#include "core/LoadingScene.h"
+#include "menus/SelectAnimal.h"
+#include "platform/engine/Context.h"
+#include "scenes/counter/RecieptCollision.h"
+#include "scenes/counter/Shapes.h"
+
+using frock::Vec3;
+
+int RegisterScene::c = 0;
+bool RegisterScene::coinsOut = false;
+
+const frock::Registered RegisterScene::registration =
+    frock::registerBehaviour<RegisterScene>("RegisterScene")
+        .op("OpeningNextLevel", &RegisterScene::OpeningNextLevel)
+        .routine("Move", &RegisterScene::Move)
+        .routine("NextLevel", &RegisterScene::NextLevel)
+        .stat("c", &RegisterScene::c)
+        .stat("coinsOut", &RegisterScene::coinsOut);
+
+namespace {
+constexpr float kPointing = 0.8f;
+// Where each hint points, by indicator index.
+constexpr Vec3 kPointAt[] = {{-0.15f, 0.15f, 0}, {-0.35f, -0.85f, 0}, {3.13f, 0.09f, 0},
+                             {3.82f, 1.5f, 0},   {-1.82f, 1.63f, 0},  {1.69f, -0.69f, 0},
+                             {1.05f, -1.36f, 0}, {2.16f, -1.44f, 0},  {3.83f, -2.09f, 0},
+                             {3.31f, -0.86f, 0}, {1.99f, -0.03f, 0}};
+}  // namespace
+
+void RegisterScene::bind(frock::Fields& f) {
+    f("animal", animal);
+    f("animalsprite", animalsprite);
+    f("coins", coins);
+    f("next", next);
+    f("wheel", wheel);
+    f("belt", belt);
+    f("aus", aus);
+    f("pars", pars);
+    f("ads", ads);
+    f("adce", adce);
+    f("auds", auds);
+    f("indicator", indicator);
+    f("scanCollider", scanCollider);
+    f("bags", bags);
+}
+
+void RegisterScene::start() {
+    cleaning = false;
+    moved = false;
+    game().camera().aspect = 1.5f;
+    GameManager::showAds = true;
+    // A visit left half way (the back key, a jump) must not leave the next
+    // one counting from where it stopped.
+    c = 0;
+    coinsOut = false;
+    srr = frock::SpriteRef(animalsprite);
+    // An animal this scene has no picture for keeps the one the file shows.
+    if (const frock::PictureRef p = frock::at(animal, SelectAnimal::number); p && srr)
+        srr->picture = p;
+    srr.setAlpha(255);
+    for (std::size_t i = 0; i < std::size(kPointAt); ++i)
+        tweens().move(frock::at(indicator, static_cast<int>(i)), kPointAt[i], kPointing).loops(-1);
+}
+
+void RegisterScene::update() {
+    if (moved) {
+        for (const auto& coin : coins) coin.setAlpha(255);
+        coinsOut = true;
+        moved = false;
+        game().trace("coins_shown", "coins", static_cast<long long>(coins.size()));
+    } else if (c == 2) {
+        cleaning = true;
+        if (frock::Object* o = scanCollider.get(); o && o->pick) o->pick->enabled = true;
+        if (frock::Object* o = bags.get(); o && o->body) {
+            o->body->freezePosition = false;
+            o->body->freezeRotation = true;
+        }
+        c = 0;
+        game().trace("counter_clean", "c", 2);
+    } else if (cleaning) {
+        pars.play();
+        ads.play();
+        adce.play();
+        for (const auto& w : wheel) frock::AnimatorRef(w).setEnabled(true);
+        if (frock::Object* o = belt.get())
+            for (const auto& col : o->colliders)
+                if (col->surfaceSpeed) col->surfaceDriveOn = true;
+        startRoutine(&RegisterScene::Move);
+        cleaning = false;
+        game().trace("belt_start", "wheels", static_cast<long long>(wheel.size()));
+    } else if (RecieptCollision::given) {
+        RecieptCollision::given = false;
+        customerCollider(false);
+        game().trace("walk_off", "animal", SelectAnimal::number);
+        tweens().move(animalsprite, kGone, kWalkSeconds).onComplete([this] {
+            next.setInteractable(true);
+            pars.play();
+            ads.play();
+            auds.play();
+        });
+    }
+}
+
+void RegisterScene::customerCollider(bool on) const {
+    if (frock::Collider* box = shapeOf(animalsprite, frock::ShapeKind::Box)) box->enabled = on;
+}
+
+frock::Routine RegisterScene::Move() {
+    aus.play();
+    co_await frock::wait(1);
+    tweens().move(animalsprite, kAtCounter, kWalkSeconds).onComplete([this] {
+        customerCollider(true);
+        moved = true;
+        game().trace("customer_arrived", "animal", SelectAnimal::number);
+    });
+}
+
+frock::Routine RegisterScene::NextLevel() {
+    co_await frock::wait(0.5);
+    LoadingScene::LoadScene(9);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Picture.h"
+#include "platform/scene/Registry.h"
+
+// The shop counter: the child mops up the water and brushes away two
+// cobwebs; then the belt carries the bags to the stopper, the chosen animal
+// walks up to the counter and puts down the coins, and once the checkout is
+// done it walks off with the bags and the next button opens the dressing
+// room.
+class RegisterScene : public frock::Behaviour {
+  public:
+    std::vector<frock::PictureRef> animal;  // by chosen animal
+    frock::ObjectRef animalsprite;          // the customer
+    std::vector<frock::ObjectRef> coins;
+    frock::ButtonRef next;
+    std::vector<frock::ObjectRef> wheel;
+    frock::ObjectRef belt;
+    frock::SoundRef aus;  // the customer's steps
+    frock::EffectRef pars;
+    frock::SoundRef ads, adce, auds;
+    std::vector<frock::ObjectRef> indicator;  // "Indicator", "Indicator (1)" ... "Indicator (10)"
+    frock::ObjectRef scanCollider;            // pressed only once the counter is clean
+    frock::ObjectRef bags;
+
+    // Cleaning tasks done: the water and the webs, in either order.
+    static int c;
+    // The customer has put the coins on the counter: only from then on is
+    // there anything to pay, so coins paid early never show again.
+    static bool coinsOut;
+
+    static constexpr frock::Vec3 kAtCounter{1.2f, 0.38f, 0};
+    static constexpr frock::Vec3 kGone{5.9f, 0.38f, 0};
+    static constexpr float kWalkSeconds = 4;
+
+    void bind(frock::Fields& f) override;
+    void start() override;
+    void update() override;
+
+    void OpeningNextLevel() { startRoutine(&RegisterScene::NextLevel); }
+    static const frock::Registered registration;
+
+  private:
+    frock::Routine Move();
+    frock::Routine NextLevel();
+    void customerCollider(bool on) const;
+
+    frock::SpriteRef srr;
+    bool moved = false;
+    bool cleaning = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+// On the brush: each time it comes onto a cobweb that web fades by a step
+// and at the fifth it is gone; with both gone the brush is hung up for
+// good and the scanner's hint shows.
+class WebCleaner : public frock::Behaviour {
+  public:
+    frock::ObjectRef web, web1;
+    frock::SoundRef adsu;
+    frock::EffectRef ps, ps1;
+    frock::ObjectRef brush;
+    frock::ObjectRef Ind2;  // the brush's hint
+    frock::ObjectRef Ind3;  // at web
+    frock::ObjectRef Ind4;  // at web1
+    frock::ObjectRef Ind5;  // the scanner's hint
+
+    // Webs gone since the web task last completed.
+    static int count;
+    // The web gone last: "1" for web, "2" for web1.
+    static std::string webs;
+
+    static constexpr float kStep = 55;
+    static constexpr frock::Vec3 kHungUp{2.21f, 0.49f, 0};
+
+    // The brush asks the webs of the scene it is in; none once they have gone.
+    ~WebCleaner() override;
+
+    void bind(frock::Fields& f) override;
+    void start() override;
+    void update() override;
+    void onContactBegin(const frock::Contact& contact) override;
+
+    // The hints of the webs still dirty, as the brush shows them while it
+    // is held.
+    static std::vector<std::string> dirtyWebHints();
+
+    float webAlpha() const { return b; }
+    float web1Alpha() const { return w; }
+    static const frock::Registered registration;
+
+  private:
+    // One brush stroke onto a web; the fifth takes its last dirt.
+    void brushed(const frock::ObjectRef& target, float& alpha, const frock::EffectRef& burst,
+                 const frock::ObjectRef& hint, const char* which);
+
+    float b = 255;
+    float w = 255;
+};
