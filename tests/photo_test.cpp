@@ -234,19 +234,28 @@ TEST(PhotoAlbum, ADamagedPictureIsRefusedByName) {
     struct Case {
         const char* what;
         std::string bytes;
+        const char* why;
     };
     const Case cases[] = {
-        {"cut off half-way", std::string(good.begin(), good.begin() + good.size() / 2)},
-        {"only the signature", std::string(good.begin(), good.begin() + 8)},
-        {"not a picture at all", "hello"},
-        {"empty", ""},
+        {"cut off half-way", std::string(good.begin(), good.begin() + good.size() / 2),
+         "broken PNG"},
+        {"only the signature", std::string(good.begin(), good.begin() + 8), ""},
+        {"not a picture at all", "hello", ""},
+        {"empty", "", "empty"},
+        // A whole header claiming 20000 x 20000 pixels: refused before any
+        // decoding tries to hold them.
+        {"too large to show",
+         std::string(good.begin(), good.begin() + 16) + std::string("\0\0\x4e\x20\0\0\x4e\x20", 8) +
+             std::string(good.begin() + 24, good.end()),
+         "20000 x 20000 pixels, too large to show"},
     };
     for (const Case& c : cases) {
         const fs::path file = d.path / "frockshop-20260101-120000-001.png";
         std::ofstream(file, std::ios::binary) << c.bytes;
         std::string why;
         EXPECT_FALSE(PhotoAlbum::load(file, &why)) << c.what;
-        EXPECT_NE(why.find(file.string()), std::string::npos) << c.what << ": " << why;
+        EXPECT_EQ(why.rfind(file.string() + ": ", 0), 0u) << c.what << ": " << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
     }
 }
 

@@ -173,6 +173,24 @@ std::vector<std::filesystem::path> PhotoAlbum::list() const {
 }
 
 PictureRef PhotoAlbum::load(const std::filesystem::path& file, std::string* error) {
+    // A grown-up's own huge picture dropped in the folder would be decoded
+    // whole; its header says so first.
+    unsigned char head[24] = {};
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        const std::size_t got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        const auto be32 = [&](int at) {
+            return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 |
+                   std::uint32_t{head[at + 2]} << 8 | std::uint32_t{head[at + 3]};
+        };
+        const std::uint64_t w = be32(16), h = be32(20);
+        if (got == sizeof head && head[0] == 0x89 && head[1] == 'P' && w * h > kLargestShown) {
+            if (error)
+                *error = file.string() + ": " + std::to_string(w) + " x " + std::to_string(h) +
+                         " pixels, too large to show";
+            return nullptr;
+        }
+    }
     return loadPicture(file, file.filename().string(), error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class PhotoAlbum {
     static constexpr int kWidth = 960, kHeight = 640;
     // The plain background the subject stands on.
     static constexpr Colour kBackground{255, 246, 233, 255};
+    // Pixels a picture in the folder may have to be shown: a photo has a
+    // tenth of them.
+    static constexpr std::uint64_t kLargestShown = 4096ull * 4096ull;
 
     explicit PhotoAlbum(std::filesystem::path folder);
     const std::filesystem::path& folder() const { return folder_; }
@@ -41,7 +45,7 @@ class PhotoAlbum {
     // Every picture in the folder, newest first; none when there is no folder.
     std::vector<std::filesystem::path> list() const;
     // A saved picture, ready to show; null with `error` naming the file and
-    // what is wrong with it.
+    // what is wrong with it (damaged, not a picture, too large to show).
     static PictureRef load(const std::filesystem::path& file, std::string* error);
 
   private:
