@@ -485,45 +485,6 @@ done
 mix "$work/counter_print.wav" "${parts[@]}"
 effect counter_print "$work/counter_print.wav"
 
-# counter_steps: soft paws on the shop floor, eight padded thumps with a
-# little tap on top, as the customer walks in.
-parts=()
-i=0
-while ((i < 8)); do
-  ping "$work/step$i.wav" $((i * 11025)) sine $((150 + (i % 2) * 30)) 0.09 0.8
-  tick "$work/steptap$i.wav" $((i * 11025)) $((i * 3000)) 0.02 1400 0.3
-  parts+=("$work/step$i.wav" "$work/steptap$i.wav")
-  i=$((i + 1))
-done
-mix "$work/counter_steps.wav" "${parts[@]}"
-effect counter_steps "$work/counter_steps.wav"
-
-# counter_belt: the conveyor starting, a low hum that rises as it gets
-# going, with the rollers' soft clatter.
-gen "$work/belt_hum.wav" synth 1.2 triangle 70-110 fade q 0.08 1.2 0.3 vol 0.5
-parts=("$work/belt_hum.wav")
-i=0
-while ((i < 10)); do
-  tick "$work/belttick$i.wav" $((i * 4410 + 2000)) $((i * 2500)) 0.015 900 0.25
-  parts+=("$work/belttick$i.wav")
-  i=$((i + 1))
-done
-mix "$work/counter_belt.wav" "${parts[@]}"
-effect counter_belt "$work/counter_belt.wav"
-
-# counter_print: the till printing the receipt, a quick run of dry ticks
-# over a faint motor whirr.
-gen "$work/print_whirr.wav" synth 0.8 sine 320 fade q 0.02 0.8 0.08 vol 0.12
-parts=("$work/print_whirr.wav")
-i=0
-while ((i < 22)); do
-  tick "$work/printtick$i.wav" $((i * 1500)) $((i * 1700)) 0.008 $((3000 + (i % 3) * 400)) 0.5
-  parts+=("$work/printtick$i.wav")
-  i=$((i + 1))
-done
-mix "$work/counter_print.wav" "${parts[@]}"
-effect counter_print "$work/counter_print.wav"
-
 for f in "$out_dir"/*.ogg; do
   printf '%-16s %s s  peak %d/1000\n' "${f##*/}" "$(soxi -D "$f")" "$(peak_thousandths "$f")"
 done
