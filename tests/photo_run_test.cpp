@@ -1,6 +1,8 @@
 // The game binary, as a shell runs it: photos taken in the dressing room,
 // kept beside each other and shown in the menu's gallery; a folder that
 // refuses them shows the sign and loses none.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -35,6 +37,36 @@ std::vector<std::string> shownInGallery(const GameRun& r) {
         if (t.rfind("gallery shows ", 0) == 0) names.push_back(t.substr(14));
     }
     return names;
+}
+
+// Starts the game as GameBinary::start does; a root test starts it as
+// nobody, real and effective ids alike, as a grown-up's own account runs it.
+pid_t startAsNobody(GameBinary& game, const std::string& script) {
+    const fs::path scriptFile = game.dir() / "script.txt";
+    std::ofstream(scriptFile) << script;
+    fs::remove(game.tracePath());
+    std::vector<std::string> args = {FROCK_GAME_BINARY, "--headless",
+                                     "--network",       "off",
+                                     "--data-dir",      game.dataDir().string(),
+                                     "--pictures-dir",  game.picturesDir().string(),
+                                     "--trace",         game.tracePath().string(),
+                                     "--script",        scriptFile.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = (game.dir() / "stdout.txt").string();
+    const std::string err = (game.dir() / "stderr.txt").string();
+    const bool root = ::geteuid() == 0;
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    // Only system calls from here to the exec.
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(125);
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        ::_exit(126);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
 }
 
 }  // namespace
@@ -79,21 +111,10 @@ TEST(PhotoRun, AReadOnlyFolderGivesTheSignAndLosesNothing) {
     fs::permissions(game.picturesDir(), fs::perms::owner_read | fs::perms::owner_exec |
                                             fs::perms::group_read | fs::perms::group_exec |
                                             fs::perms::others_read | fs::perms::others_exec);
-    GameRun refused;
-    {
-        struct AsNobody {
-            bool was = ::geteuid() == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-            ~AsNobody() {
-                if (was) {
-                    EXPECT_EQ(::seteuid(0), 0);
-                    EXPECT_EQ(::setegid(0), 0);
-                }
-            }
-        } nobody;
-        refused = game.run({},
-                           "goto 9\nwait 4\ntap CameraBtn\nwait 0.3\ninspect PhotoSign\n"
-                           "tap BtnHat\nwait 5\ninspect PhotoSign\nquit\n");
-    }
+    const GameRun refused =
+        game.finish(startAsNobody(game,
+                                  "goto 9\nwait 4\ntap CameraBtn\nwait 0.3\ninspect PhotoSign\n"
+                                  "tap BtnHat\nwait 5\ninspect PhotoSign\nquit\n"));
     fs::permissions(game.picturesDir(), fs::perms::owner_all, fs::perm_options::add);
     ASSERT_EQ(refused.status, 0) << refused.err;
     ASSERT_EQ(refused.events("photo_failed").size(), 1u) << refused.err;
