@@ -566,4 +566,76 @@ TEST_F(Counter, AVisitLeftHalfWayLeavesTheNextOneToStartAfresh) {
     EXPECT_EQ(asked, std::vector<int>{9});
 }
 
+// The built-in player asked again from wherever a child left off, a tool
+// let go half way included, plays on to the dressing room's request with one
+// payment and one handover.
+struct LeftOff {
+    const char* name;
+    void (*play)(class CounterPlayOn&);
+};
+
+class CounterPlayOn : public Counter, public ::testing::WithParamInterface<LeftOff> {
+  public:
+    using Counter::clean;
+    using Counter::g;
+    using Counter::mop;
+    using Counter::payAtTill;
+    using Counter::scan;
+    using Counter::waitForCustomer;
+};
+
+TEST_P(CounterPlayOn, TheBuiltInPlayerPlaysOnToTheEnd) {
+    GetParam().play(*this);
+    driver::Driver d(g.engine(), {"5.CashRegister", [](int n) { LoadingScene::LoadScene(n); }});
+    d.setAutoplay(1, 5);
+    while (g.engine().activeSceneName() == "5.CashRegister" && d.step()) {
+    }
+    EXPECT_EQ(g.engine().activeSceneName(), "LoadingScene");
+    const std::string t = g.trace();
+    for (const char* ev : {"error", "player_miss"})
+        for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
+    EXPECT_EQ(traceEvents(t, "payment").size(), 1u);
+    EXPECT_EQ(traceEvents(t, "handover").size(), 1u);
+    EXPECT_EQ(traceEvents(t, "coins_shown").size(), 1u);
+    std::vector<int> asked;
+    for (const auto& l : traceEvents(t, "load_scene")) asked.push_back(l["number"]);
+    EXPECT_EQ(asked, std::vector<int>{9});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromWhereverItWasLeft, CounterPlayOn,
+    ::testing::Values(LeftOff{"MopHeldOnTheWater", [](CounterPlayOn& c) { c.mop(2, false); }},
+                      LeftOff{"ScannedOnTheBelt",
+                              [](CounterPlayOn& c) {
+                                  c.clean();
+                                  c.g.seconds(0.6);
+                                  c.scan();
+                              }},
+                      LeftOff{"PaidTheReceiptLetGoOnTheWay",
+                              [](CounterPlayOn& c) {
+                                  c.clean();
+                                  c.waitForCustomer();
+                                  c.scan();
+                                  c.g.seconds(3.4);
+                                  c.payAtTill();
+                                  c.g.settle();
+                                  c.g.press("Receipt");
+                                  c.g.dragTo({2.3f, 0.0f, 0}, 4);
+                                  c.g.release();
+                              }},
+                      LeftOff{"CustomerWalkingOff",
+                              [](CounterPlayOn& c) {
+                                  c.clean();
+                                  c.waitForCustomer();
+                                  c.scan();
+                                  c.g.seconds(3.4);
+                                  c.payAtTill();
+                                  c.g.settle();
+                                  c.g.press("Receipt");
+                                  c.g.dragTo(RegisterScene::kAtCounter, 6);
+                                  c.g.release();
+                                  c.g.seconds(1.5);
+                              }}),
+    [](const ::testing::TestParamInfo<LeftOff>& info) { return std::string(info.param.name); });
+
 }  // namespace
