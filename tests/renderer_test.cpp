@@ -744,8 +744,9 @@ TEST_F(RendererTest, PicturesRasterisedAheadOnWorkersDrawTheSame) {
 }
 
 // A scene's pictures are made ahead at the sizes they will be drawn at and
-// no others: a picture a behaviour swaps in at the size of one shown, and one
-// no object shows at any size (an overlay) at the whole view.
+// no others: a picture a behaviour swaps in at the size of one shown, and an
+// overlay at the whole view, whether its size is one no object shows or it
+// is a plain square the size of a shown picture (a fader).
 TEST_F(RendererTest, AScenesPicturesAreMadeAheadAtTheSizesTheyAreDrawnAt) {
     LoadedScene scene;
     const PictureRef shown = picture("lamp", kSolid);
@@ -757,7 +758,9 @@ TEST_F(RendererTest, AScenesPicturesAreMadeAheadAtTheSizesTheyAreDrawnAt) {
     lamp->sprite->size = {2, 2};
     lamp->sprite->picture = shown;
     scene.objects.push_back(lamp);
-    scene.pictures = {shown, swapped, overlay};
+    const PictureRef plain =
+        picture("plain", svg("<rect width='100' height='100' fill='#000000'/>"));
+    scene.pictures = {shown, swapped, overlay, plain};
     prerasteriseScene(scene, 1200, 800);
 
     const auto sizes = [](const PictureRef& p) {
@@ -771,6 +774,9 @@ TEST_F(RendererTest, AScenesPicturesAreMadeAheadAtTheSizesTheyAreDrawnAt) {
     ASSERT_EQ(lampSizes.size(), 1u);
     EXPECT_EQ(sizes(swapped), lampSizes);
     EXPECT_EQ(sizes(overlay), (std::vector<std::pair<int, int>>{{1200, 800}}));
+    auto plainSizes = lampSizes;
+    plainSizes.push_back({1200, 800});
+    EXPECT_EQ(sizes(plain), plainSizes);
 }
 
 TEST_F(RendererTest, DrawingTheSameFrameAgainLooksTheSame) {

@@ -307,6 +307,7 @@ void Engine::startPending() {
         if (b->started_ || b->detached()) continue;
         if (!b->object().active()) continue;  // starts when first shown
         b->started_ = true;
+        world_.reshaped();
         b->start();
     }
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
@@ -315,19 +316,23 @@ void Engine::startPending() {
 }
 
 // The started behaviours of shown objects, gathered first so that a hook
-// attaching or removing behaviours does not disturb the walk.
+// attaching or removing behaviours does not disturb the walk. A frame whose
+// updates changed nothing of that draws from the same list, unwalked.
 void Engine::gatherShownBehaviours() {
-    scratch_.clear();
+    if (shownValid_ && shownShape_ == world_.shape()) return;
+    shownShape_ = world_.shape();
+    shownValid_ = true;
+    shown_.clear();
     world_.forEach([&](Object& o) {
         if (!o.active()) return;
         for (const auto& b : o.behaviours())
-            if (b->started_ && !b->detached()) scratch_.push_back(b.get());
+            if (b->started_ && !b->detached()) shown_.push_back(b.get());
     });
 }
 
 void Engine::updateBehaviours() {
     gatherShownBehaviours();
-    for (Behaviour* b : scratch_)
+    for (Behaviour* b : shown_)
         if (!b->detached() && !b->object().removed() && b->object().active()) b->update();
 }
 
@@ -418,7 +423,7 @@ void Engine::sweepDetached() {
 void Engine::draw() {
     gui_.begin(camera_.screenWidth(), camera_.screenHeight());
     gatherShownBehaviours();
-    for (Behaviour* b : scratch_)
+    for (Behaviour* b : shown_)
         if (!b->detached() && b->object().active()) b->onGui();
     if (renderer_) {
         renderer_->draw(world_, camera_, gui_, overlay_);

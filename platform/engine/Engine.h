@@ -191,6 +191,9 @@ class Engine {
 
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> scratch_;
+    std::vector<Behaviour*> shown_;  // gathered under the world's shape shownShape_
+    std::uint64_t shownShape_ = 0;
+    bool shownValid_ = false;
     bool anyDetached_ = false;
 
     std::function<void()> frameObserver_;

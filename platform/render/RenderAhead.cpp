@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/RenderPicture.h"
+#include "platform/render/RenderTextures.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -19,6 +21,15 @@ std::pair<float, float> pixelsPerUnit(const Object& o, const Camera& camera) {
         canvas ? camera.canvasPixelsPerUnit(canvas->scaleFactor) : camera.pixelsPerUnit();
     const Vec2 s = o.scale();
     return {std::fabs(s.x) * ppu, std::fabs(s.y) * ppu};
+}
+
+// Told from a raster of a few pixels, which costs next to nothing.
+bool oneColour(const Picture& p) {
+    const render::PictureData* data = render::dataOf(p);
+    if (!data) return false;
+    const render::SurfacePtr probe = render::rasterise(*data, {8, 8});
+    SDL_Color colour;
+    return probe && render::solidColour(*probe, colour);
 }
 
 }  // namespace
@@ -68,9 +79,10 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
     }
     // A picture no object shows is a behaviour's own: one it swaps into an
     // object showing a picture of the same size (a lamp lit, a dot done) is
-    // made at each size such a picture is shown at. One of a size no object
-    // shows is an overlay the game draws over the whole view (a fader, whose
-    // own picture may be small), made at that size alone: a full-view raster
+    // made at each size such a picture is shown at. An overlay the game draws
+    // over the whole view (a fader, whose own picture may be small) is made
+    // at that size: one of a size no object shows, or of one colour all over
+    // (a plain square may share its size with a shown one). A full-view raster
     // of every swapped-in picture was most of a scene's memory.
     const auto sameSize = [](Vec2 a, Vec2 b) {
         return std::fabs(a.x - b.x) <= 0.01f * b.x && std::fabs(a.y - b.y) <= 0.01f * b.y;
@@ -83,7 +95,7 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
                 prerasterise(p, px.first, px.second);
                 swappedIn = true;
             }
-        if (!swappedIn) prerasterise(p, viewW, viewH);
+        if (!swappedIn || oneColour(*p)) prerasterise(p, viewW, viewH);
     }
 }
 

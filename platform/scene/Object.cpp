@@ -32,6 +32,7 @@ void Object::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
     invalidate();
+    world_->reshaped();
 }
 
 void Object::setLocalPosition(Vec3 p) {
@@ -111,6 +112,7 @@ void Object::remove() {
     if (removed_) return;
     removed_ = true;
     world_->anyRemoved_ = true;
+    world_->reshaped();
     for (Object* c : children_) c->remove();
 }
 
@@ -131,6 +133,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     invalidate();
+    world_->reshaped();
     if (keepWorldPosition) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -220,6 +223,7 @@ Behaviour* Object::attach(std::unique_ptr<Behaviour> b) {
     if (!b->type_) b->type_ = Registry::instance().find(typeid(behaviour));
     b->object_ = this;
     behaviours_.push_back(std::move(b));
+    world_->reshaped();
     Behaviour* raw = behaviours_.back().get();
     if (world_->hasEngine()) world_->engine().attached(*raw);
     return raw;
@@ -228,6 +232,7 @@ Behaviour* Object::attach(std::unique_ptr<Behaviour> b) {
 void Object::adoptBehaviour(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
     behaviours_.push_back(std::move(b));
+    world_->reshaped();
 }
 
 bool Object::detach(std::string_view className) {
@@ -235,6 +240,7 @@ bool Object::detach(std::string_view className) {
         Behaviour& b = **it;
         if (!b.detached_ && b.className() == className) {
             b.detached_ = true;
+            world_->reshaped();
             if (world_->hasEngine()) world_->engine().detached(b);
             return true;
         }

@@ -20,6 +20,7 @@ Object& World::create(std::string name) {
     auto o = std::make_shared<Object>(*this, std::move(name));
     o->serial_ = nextSerial();
     objects_.push_back(o);
+    reshaped();
     return *o;
 }
 
@@ -29,6 +30,7 @@ void World::adopt(std::vector<std::shared_ptr<Object>> objects) {
         o->serial_ = nextSerial();
         objects_.push_back(std::move(o));
     }
+    reshaped();
 }
 
 Object* World::find(std::string_view name) const {
@@ -50,6 +52,7 @@ std::vector<Object*> World::withTag(std::string_view tag, bool includeHidden) co
 void World::flushRemovals() {
     if (!anyRemoved_) return;
     anyRemoved_ = false;
+    reshaped();
     for (auto* list : {&objects_, &persistent_}) {
         // Move the removed ones out first: their destructors may reach back
         // into the world (a behaviour's destructor ending its routines).
@@ -66,6 +69,7 @@ void World::flushRemovals() {
 }
 
 void World::clearScene() {
+    reshaped();
     std::vector<std::shared_ptr<Object>> gone;
     gone.swap(objects_);
     for (auto& o : gone) {
@@ -97,6 +101,7 @@ void World::keep(Object& o) {
     // Kept objects live at the root, as they would if moved out of the scene.
     o.setParent(nullptr, true);
     moveToKept(o);
+    reshaped();
 }
 
 void World::moveToKept(Object& o) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,13 @@ class World {
 
     std::uint64_t nextSerial() { return ++serial_; }
 
+    // Changes whenever what is shown may have changed: an object made, shown,
+    // hidden, moved under another parent or removed, a behaviour attached,
+    // detached or started. A list gathered from a walk holds while it stays.
+    // Atomic: scenes are built on a worker, with objects bound to this world.
+    std::uint64_t shape() const { return shape_.load(std::memory_order_relaxed); }
+    void reshaped() { shape_.fetch_add(1, std::memory_order_relaxed); }
+
   private:
     void moveToKept(Object& o);
 
@@ -62,6 +70,7 @@ class World {
     std::vector<std::shared_ptr<Object>> persistent_;
     std::uint64_t serial_ = 0;
     bool anyRemoved_ = false;
+    std::atomic<std::uint64_t> shape_{0};
     std::function<void(Object&)> onDestroy_;
     friend class Object;
 };
