@@ -2,10 +2,11 @@
 #include "platform/driver/Autoplay.h"
 
 namespace {
+using frock::driver::PassingScene;
 using frock::driver::PlayerRegistration;
 const auto nothing = [](frock::Random&, frock::Engine&) {
     return std::vector<frock::driver::Command>{};
 };
 const PlayerRegistration title{"TitleScene", nothing};
-const PlayerRegistration loading{"LoadingScene", nothing};
+const PassingScene loading{"LoadingScene"};
 }  // namespace

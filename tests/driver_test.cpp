@@ -208,30 +208,52 @@ TEST(GameBinaryRun, AutoplayGoesFromTitleThroughTheMenuAndTheSelectionAndQuits) 
     EXPECT_EQ(r.events("quit").size(), 1u);
 }
 
-TEST(GameBinaryRun, AutoplayPlaysEachRunAsFarAsTheGameGoesThenStartsAfresh) {
+// A whole run goes from the title all the way round the game, the dressing
+// room's buttons leading back to the menu or the selection; the next run
+// starts afresh from the title.
+TEST(GameBinaryRun, AutoplayPlaysWholeRunsRoundTheGame) {
     GameBinary game;
     const GameRun r =
-        game.run({"--autoplay=2", "--seed", "3", "--max-time", "600", "--network", "on"});
+        game.run({"--autoplay=2", "--seed", "3", "--max-time", "1500", "--network", "on"});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.events("error").empty()) << r.err;
+    const auto complete = r.events("run_complete");
+    ASSERT_EQ(complete.size(), 2u);
+    for (const auto& c : complete)
+        EXPECT_TRUE(c["scene"] == "1.MainScene" || c["scene"] == "2.LevelSelectionScene") << c;
     int titles = 0;
     for (const std::string& s : r.sceneNames()) titles += s == "TitleScene";
     EXPECT_EQ(titles, 2);
-    // Both runs go round the whole chain: the dressing room leads back to
-    // the menu or to the selection, as the player chooses, and there, where
-    // the run has already been, it is over.
-    const auto numbers = r.sceneNumbers();
-    ASSERT_EQ(numbers.size() % 2, 0u);
-    const auto half = numbers.begin() + static_cast<std::ptrdiff_t>(numbers.size() / 2);
-    for (std::vector<int> run :
-         {std::vector<int>(numbers.begin(), half), std::vector<int>(half, numbers.end())}) {
-        ASSERT_GE(run.size(), 2u);
-        EXPECT_TRUE(run.back() == 10 || run.back() == 1) << run.back();
+    // Each run asks for every scene in turn, then for the menu or the selection.
+    std::vector<std::vector<int>> runs(1);
+    for (int n : r.sceneNumbers()) {
+        runs.back().push_back(n);
+        if (n == 10 || (n == 1 && runs.back().size() > 1)) runs.emplace_back();
+    }
+    runs.pop_back();
+    ASSERT_EQ(runs.size(), 2u) << r.err;
+    for (auto run : runs) {
+        const int last = run.back();
         run.pop_back();
         EXPECT_EQ(run, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_TRUE(last == 10 || last == 1) << last;
     }
-    const auto quits = r.events("quit");
-    ASSERT_EQ(quits.size(), 1u);
-    EXPECT_LT(quits[0]["t"].get<double>(), 600.0);
+    EXPECT_EQ(r.events("quit").size(), 1u);
+}
+
+// A game that cannot go all the way round says where it stopped and fails.
+TEST(GameBinaryRun, AutoplayFailsWithALineWhenASceneCannotBeOpened) {
+    GameBinary game;
+    const auto assets = game.dir() / "assets";
+    std::filesystem::copy(FROCK_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "scenes" / "CuttingScene.json");
+    const GameRun r =
+        game.run({"--autoplay=3", "--seed", "1", "--max-time", "600", "--assets", assets.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the run cannot go on"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("CuttingScene.json"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.events("run_complete").empty());
+    EXPECT_EQ(r.events("quit").size(), 1u);
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ void Autoplay::addBeforeEveryScene(ScenePlayer player) {
     before_.push_back(std::move(player));
 }
 
+void Autoplay::addPassing(const std::string& scene) {
+    passing_.insert(scene);
+}
+
+bool Autoplay::passing(const std::string& scene) const {
+    return passing_.count(scene) > 0;
+}
+
 std::vector<Command> commands(const std::string& text) {
     auto parsed = parseScript(text);
     if (auto* err = std::get_if<ParseError>(&parsed))

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,16 @@ class Autoplay {
     // over whichever scene is on screen (a dialog asking to leave it).
     void addBeforeEveryScene(ScenePlayer player);
     const std::vector<ScenePlayer>& beforeEveryScene() const { return before_; }
+    // A scene that moves on by itself between all the others (the loading
+    // screen): a run passes it again and again, where coming back to any
+    // other scene means the run has gone all the way round.
+    void addPassing(const std::string& scene);
+    bool passing(const std::string& scene) const;
 
   private:
     std::map<std::string, ScenePlayer> players_;
     std::vector<ScenePlayer> before_;
+    std::set<std::string> passing_;
 };
 
 // Registers a player at start-up: `const PlayerRegistration r{"Scene", fn};`
@@ -42,10 +49,18 @@ struct PlayerRegistration {
     }
 };
 
-// Registers one of those at start-up: `const BeforeEverySceneRegistration r{fn};`
+// Registers a step before every scene's player: `const BeforeEverySceneRegistration r{fn};`
 struct BeforeEverySceneRegistration {
     explicit BeforeEverySceneRegistration(ScenePlayer player) {
         Autoplay::instance().addBeforeEveryScene(std::move(player));
+    }
+};
+
+// Registers a scene a run passes through many times: `const PassingScene p{"Scene"};`
+struct PassingScene {
+    explicit PassingScene(const std::string& scene) {
+        Autoplay::instance().add(scene, [](Random&, Engine&) { return std::vector<Command>{}; });
+        Autoplay::instance().addPassing(scene);
     }
 };
 

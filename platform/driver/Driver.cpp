@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -198,7 +197,7 @@ int Driver::run() {
     engine_.trace().event("quit");
     engine_.trace().flush();
     if (gStopSignal != 0) return 128 + gStopSignal;
-    return (scriptErrors_ > 0 || stalled_ || engine_.trace().failed()) ? 1 : 0;
+    return (scriptErrors_ > 0 || stalled_ || failed_ || engine_.trace().failed()) ? 1 : 0;
 }
 
 bool Driver::watchdog() {
@@ -221,9 +220,6 @@ bool Driver::plan(const std::string& scene) {
     const ScenePlayer* p = Autoplay::instance().find(scene);
     if (!p) return false;
     auto cmds = (*p)(choices_, engine_);
-    if (!cmds.empty() &&
-        std::find(playedThisRun_.begin(), playedThisRun_.end(), scene) == playedThisRun_.end())
-        playedThisRun_.push_back(scene);
     // An interstitial the loading screen left keeps the finger: the
     // child closes it before playing the scene.
     auto closing = closeShownInterstitial(engine_);
@@ -321,6 +317,36 @@ bool Driver::monkeyStep() {
     return true;
 }
 
+bool Driver::failRun(const std::string& text) {
+    engine_.trace().event("error", {{"text", text}});
+    std::cerr << "frockshop: " << text << '\n';
+    failed_ = true;
+    return false;
+}
+
+bool Driver::autoplayStep() {
+    if (engine_.sceneFailures() != failuresSeen_) {
+        failuresSeen_ = engine_.sceneFailures();
+        return failRun("the run cannot go on from " + engine_.activeSceneName() + ": " +
+                       engine_.lastSceneError());
+    }
+    if (startedScene_.empty()) {
+        replanWhenIdle();
+        return true;
+    }
+    const std::string scene = std::exchange(startedScene_, {});
+    if (!Autoplay::instance().passing(scene) && !playedThisRun_.insert(scene).second) {
+        // Back at a scene the run has played: it has gone all the way round,
+        // and the next starts afresh.
+        engine_.trace().event("run_complete", {{"scene", scene}});
+        if (--runsLeft_ <= 0) return false;
+        freshRun();
+        return true;
+    }
+    if (!plan(scene)) return failRun("the run cannot go on: no built-in player for " + scene);
+    return true;
+}
+
 bool Driver::step() {
     if (done_ || (!monkey_ && engine_.app().quitRequested()) || gStopSignal != 0) return false;
     if (watchdog()) return false;
@@ -329,26 +355,7 @@ bool Driver::step() {
     if (monkey_) {
         if (!monkeyStep()) return false;
     } else if (autoplay_) {
-        // A run is as far as the game goes once a scene has no player, the
-        // next scene cannot be opened, or the game has come round to a scene
-        // the run has already played.
-        bool runOver = false;
-        if (engine_.sceneFailures() != failuresSeen_) {
-            failuresSeen_ = engine_.sceneFailures();
-            runOver = true;
-        } else if (!startedScene_.empty()) {
-            const std::string scene = std::exchange(startedScene_, {});
-            runOver = std::find(playedThisRun_.begin(), playedThisRun_.end(), scene) !=
-                          playedThisRun_.end() ||
-                      !plan(scene);
-        } else {
-            replanWhenIdle();
-        }
-        if (runOver) {
-            // This run is as far as the game goes; the next starts afresh.
-            if (--runsLeft_ <= 0) return false;
-            freshRun();
-        }
+        if (!autoplayStep()) return false;
     }
     if (!runBetweenFrames()) return false;
     if (scripted_ && !active_ && queue_.empty()) return false;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,12 @@ class Driver {
     // Runs until the game quits, the script or autoplay ends, time is up, a
     // stop is asked for, or a driven run stalls. Returns the process exit
     // code: 0, or non-zero when a script line failed, the trace could not be
-    // written, the watchdog ended the run or a signal stopped it.
+    // written, the watchdog ended the run, the built-in player could not go
+    // on (a scene that did not open or has no player) or a signal stopped it.
+    //
+    // A run of the built-in player goes from the first scene all the way
+    // round the game: it is whole when it comes back to a scene it has
+    // played (the loading screen aside), and the next starts afresh.
     int run();
 
     // Asks the loop to stop after the frame it is in; safe from a signal
@@ -75,6 +81,10 @@ class Driver {
     bool plan(const std::string& scene);
     void replanWhenIdle();
     bool monkeyStep();
+    // One step of the built-in player's runs: false once they are over.
+    bool autoplayStep();
+    // Ends the runs with an error line: false, for the step to return.
+    bool failRun(const std::string& text);
     void freshRun();
     void begin(Command c);
     void feed();
@@ -96,9 +106,7 @@ class Driver {
     Random choices_;
     std::optional<double> maxTime_;
     std::string startedScene_;
-    // Scenes the player has played in this run: back at one of them (the
-    // chain's end leads to the menu or the selection), the run has come round.
-    std::vector<std::string> playedThisRun_;
+    std::set<std::string> playedThisRun_;
     int failuresSeen_ = 0;
     int scriptErrors_ = 0;
     double idleSince_ = -1;
@@ -112,6 +120,7 @@ class Driver {
     Random dice_;
     double lastSceneChange_ = 0;
     bool stalled_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace frock::driver
