@@ -171,6 +171,13 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     std::vector<Sweep> sweeps;
     int sweepPieces = 1;
     std::uint32_t stamp = 0;
+    // The objects with a body or any collider, on or off, shown or not, in
+    // the world's order: gathered again only when the world's shape changed
+    // (an object made or gone, a collider added or removed), so a frame
+    // visits only these rather than every object.
+    std::vector<Object*> candidates;
+    const World* candidatesOf = nullptr;
+    std::uint64_t candidatesShape = 0;
     // This frame's sync changed something Box2D must see: a body placed,
     // made or dropped, a fixture built or destroyed.
     bool touched = false;
@@ -268,15 +275,24 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         sweeps.clear();
         sweepPieces = 1;
         touched = false;
-        w.forEach([this](Object& o) {
-            if (!o.active() || !wantsPhysics(o)) return;
+        if (candidatesOf != &w || candidatesShape != w.shape()) {
+            candidatesOf = &w;
+            candidatesShape = w.shape();
+            candidates.clear();
+            w.forEach([this](Object& o) {
+                if (o.body || !o.colliders.empty()) candidates.push_back(&o);
+            });
+        }
+        for (Object* c : candidates) {
+            Object& o = *c;
+            if (o.removed() || !o.active() || !wantsPhysics(o)) continue;
             auto [it, isNew] = records.try_emplace(o.serial());
             if (isNew) {
                 it->second.ref = ObjectRef(&o);
                 it->second.serial = o.serial();
             }
             syncObject(o, it->second, isNew);
-        });
+        }
         // What was not seen is gone, hidden or has no collider left on.
         for (auto it = records.begin(); it != records.end();) {
             if (it->second.seen == stamp) {
@@ -644,6 +660,8 @@ void Physics::clear() {
     impl_->changed.clear();
     impl_->pairs.clear();
     impl_->records.clear();
+    impl_->candidates.clear();
+    impl_->candidatesOf = nullptr;
     impl_->simulatedThisStep.clear();
     impl_->frozenThisStep.clear();
     impl_->makeWorld();

@@ -32,7 +32,8 @@ struct ContactEvent {
 // frame, so a dragged tool and a resting target still report their
 // contact (Box2D pairs only bodies of which one is dynamic). Such a
 // collider is a sensor unless it is solid (trigger false), in which case
-// its body is static. An object with a Body is simulated.
+// its body is static. An object with a Body is simulated (one given a Body
+// but no collider takes part from the next change of the world's shape).
 //
 // Switching a collider off, removing it, hiding or removing its object
 // ends its open contacts with an end notice, as does the other way round.

@@ -209,6 +209,7 @@ Collider* Object::addCollider(Collider c) {
     static std::atomic<std::uint32_t> nextId{0};
     c.id = ++nextId;
     colliders.push_back(std::make_unique<Collider>(c));
+    world_->reshaped();
     return colliders.back().get();
 }
 
@@ -216,6 +217,7 @@ void Object::removeCollider(Collider* c) {
     colliders.erase(std::remove_if(colliders.begin(), colliders.end(),
                                    [c](const auto& p) { return p.get() == c; }),
                     colliders.end());
+    world_->reshaped();
 }
 
 Behaviour* Object::attach(std::unique_ptr<Behaviour> b) {

@@ -6,6 +6,15 @@
 
 namespace frock {
 
+namespace {
+// Far more changes than any world sees apart.
+constexpr std::uint64_t kShapesPerWorld = std::uint64_t{1} << 40;
+std::atomic<std::uint64_t> gNextShape{0};
+}  // namespace
+
+World::World(Engine* engine)
+    : engine_(engine), shape_(gNextShape.fetch_add(kShapesPerWorld, std::memory_order_relaxed)) {}
+
 World::~World() {
     // Children point at parents; drop every link before the objects go so no
     // destructor walks a half-destroyed tree.

@@ -16,7 +16,7 @@ class Engine;
 // The objects of the scene on screen, plus those kept across scene changes.
 class World {
   public:
-    explicit World(Engine* engine = nullptr) : engine_(engine) {}
+    explicit World(Engine* engine = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -59,6 +59,8 @@ class World {
     // hidden, moved under another parent or removed, a behaviour attached,
     // detached or started. A list gathered from a walk holds while it stays.
     // Atomic: scenes are built on a worker, with objects bound to this world.
+    // Each world's values are its own, so a list gathered from one world is
+    // never taken for another's made at the same address.
     std::uint64_t shape() const { return shape_.load(std::memory_order_relaxed); }
     void reshaped() { shape_.fetch_add(1, std::memory_order_relaxed); }
 
