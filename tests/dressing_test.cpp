@@ -3,6 +3,8 @@
 // category put on and changed, buttons pressed out of turn, and the two
 // ways out pressed once, twice and together; and a small scene of its own
 // where a button the scene keeps clear shows what a press does there.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include "core/LoadingScene.h"
 #include "menus/SelectAnimal.h"
 #include "platform/driver/Driver.h"
+#include "platform/render/Renderer.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/decoration/DressDecoration.h"
 #include "scenes/dressing/DressingRoom.h"
@@ -417,6 +420,61 @@ TEST(DressingLayout, NothingTheChildPressesOrWearsLiesUnderTheBanner) {
         const bool inCorner = at.x + half.x > 3.7f && at.y + half.y > 1.4f;
         EXPECT_FALSE(room && inCorner) << o.name() << " is in the free corner";
     });
+}
+
+// Every collar is drawn under the chin, so a head that hangs low must still
+// leave at least half of it in sight: the part of the room a collar changes with the
+// head in place against what it changes with the head made clear.
+TEST(DressingLayout, EveryCollarShowsUnderEveryChin) {
+    const auto changed = [](TestGame& g, Object& collar) {
+        auto renderer = Renderer::createOffscreen(480, 320);
+        if (!renderer) return -1;
+        const auto shot = [&](int alpha) {
+            collar.sprite->colour.a = static_cast<Uint8>(alpha);
+            renderer->draw(g.world(), g.engine().camera(), g.engine().gui());
+            const auto file = g.dir() / "collar.png";
+            std::vector<Uint8> rgba;
+            if (!renderer->saveScreenshot(file)) return rgba;
+            SDL_Surface* loaded = IMG_Load(file.string().c_str());
+            if (!loaded) return rgba;
+            SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+                rgba.insert(rgba.end(), row, row + s->w * 4);
+            }
+            SDL_FreeSurface(s);
+            return rgba;
+        };
+        const std::vector<Uint8> with = shot(255), without = shot(0);
+        collar.sprite->colour.a = 255;
+        if (with.empty() || with.size() != without.size()) return -1;
+        int n = 0;
+        for (std::size_t i = 0; i < with.size(); i += 4)
+            n += with[i] != without[i] || with[i + 1] != without[i + 1] ||
+                 with[i + 2] != without[i + 2];
+        return n;
+    };
+    for (int animal = 0; animal < 5; ++animal) {
+        TestGame g;
+        SelectAnimal::number = animal;
+        g.open(kScene);
+        g.tap("BtnCollar");
+        for (int op = 0; op < 5; ++op) {
+            SCOPED_TRACE("animal " + std::to_string(animal) + ", collar " + std::to_string(op));
+            g.tap(item(op));
+            g.seconds(2);  // the burst over the collar has faded
+            Object* collar = g.find("NeckCollar");
+            Object* face = g.find("Face");
+            ASSERT_TRUE(collar && collar->sprite && face && face->sprite);
+            const int seen = changed(g, *collar);
+            face->sprite->colour.a = 0;
+            const int whole = changed(g, *collar);
+            face->sprite->colour.a = 255;
+            ASSERT_GT(whole, 0);
+            EXPECT_GE(seen * 2, whole) << seen << " of " << whole << " pixels in sight";
+        }
+    }
 }
 
 // A small scene whose accessory buttons are visible from the start and one
