@@ -110,8 +110,13 @@ PhotoAlbum::Saved PhotoAlbum::save(const std::vector<unsigned char>& png,
     }
     // Written aside under a name the gallery does not list, then named.
     static std::atomic<int> parts{0};
-    const std::filesystem::path part =
-        folder_ / ("." + std::to_string(::getpid()) + "-" + std::to_string(++parts) + ".part");
+    // Appended piece by piece: GCC 12 warns falsely of overlap on "." + string.
+    std::string partName = ".";
+    partName += std::to_string(::getpid());
+    partName += '-';
+    partName += std::to_string(++parts);
+    partName += ".part";
+    const std::filesystem::path part = folder_ / partName;
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         out.error = "cannot write in " + folder_.string() + ": " + reason(errno);
