@@ -343,7 +343,10 @@ bool Driver::autoplayStep() {
         freshRun();
         return true;
     }
-    if (!plan(scene)) return failRun("the run cannot go on: no built-in player for " + scene);
+    if (plan(scene)) return true;
+    // A scene with no player of its own is as far as the built-in player goes.
+    if (--runsLeft_ <= 0) return false;
+    freshRun();
     return true;
 }
 

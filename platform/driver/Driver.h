@@ -39,12 +39,13 @@ class Driver {
     // Runs until the game quits, the script or autoplay ends, time is up, a
     // stop is asked for, or a driven run stalls. Returns the process exit
     // code: 0, or non-zero when a script line failed, the trace could not be
-    // written, the watchdog ended the run, the built-in player could not go
-    // on (a scene that did not open or has no player) or a signal stopped it.
+    // written, the watchdog ended the run, a scene the built-in player was
+    // led to did not open, or a signal stopped it.
     //
     // A run of the built-in player goes from the first scene all the way
     // round the game: it is whole when it comes back to a scene it has
-    // played (the loading screen aside), and the next starts afresh.
+    // played (the loading screen aside), or at a scene with no player, and
+    // the next starts afresh.
     int run();
 
     // Asks the loop to stop after the frame it is in; safe from a signal
