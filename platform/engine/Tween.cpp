@@ -38,6 +38,8 @@ void Tween::kill() {
 }
 
 std::shared_ptr<TweenState> Tweens::fresh() {
+    // Room for the spares is made with the first tween, as a scene starts.
+    if (spare_.capacity() == 0) spare_.reserve(kMostSpare);
     if (spare_.empty()) return std::make_shared<TweenState>();
     std::shared_ptr<TweenState> s = std::move(spare_.back());
     spare_.pop_back();
@@ -174,7 +176,6 @@ void Tweens::tick(float dt) {
             if (&list_[kept] != &s) list_[kept] = std::move(s);
             ++kept;
         } else if (s.use_count() == 1 && spare_.size() < kMostSpare) {
-            spare_.reserve(kMostSpare);
             spare_.push_back(std::move(s));
         }
     }
