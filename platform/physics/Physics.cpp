@@ -106,9 +106,20 @@ struct ColliderRecord {
     std::array<b2Fixture*, 3> fixtures{};
     int fixtureCount = 0;
     ShapeKey key;
+    Collider built;  // the collider as its fixtures were last checked against
     float driveSpeed = 0;
     std::uint32_t seen = 0;
 };
+
+// What a collider's fixtures are built from, before the object's scale.
+bool sameShape(const Collider& a, const Collider& b) {
+    return a.shape == b.shape && a.size == b.size && a.radius == b.radius && a.offset == b.offset &&
+           a.trigger == b.trigger;
+}
+
+float driveOf(const Collider& c) {
+    return c.surfaceSpeed && c.surfaceDriveOn ? *c.surfaceSpeed : 0.0f;
+}
 
 // The physics side of one object. Simulated objects (with a Body) have one
 // body; the others have up to two followers, one for sensors and one for
@@ -313,6 +324,13 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     void syncObject(Object& o, ObjectRecord& r, bool isNew) {
         r.seen = stamp;
         const bool simulate = o.body != nullptr;
+        if (!simulate && !isNew && !o.movedSinceFollowed() && unchanged(o, r)) {
+            for (const auto& cr : r.colliders) {
+                cr->driveSpeed = driveOf(*cr->source);
+                cr->seen = stamp;
+            }
+            return;
+        }
         if (simulate != (r.simulated != nullptr)) dropBodies(r);
         if (simulate) placeSimulated(o, r);
         syncColliders(o, r);
@@ -326,6 +344,21 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             dropIfEmpty(r.solidFollower);
         }
         o.markFollowed();
+    }
+
+    // A follower object that has not moved needs nothing while each of its
+    // colliders is on, is the one its record holds in the same place, and
+    // is shaped as its fixtures were built: the usual frame of a still one.
+    static bool unchanged(const Object& o, const ObjectRecord& r) {
+        if (r.simulated || o.colliders.size() != r.colliders.size()) return false;
+        for (std::size_t i = 0; i < o.colliders.size(); ++i) {
+            const Collider& c = *o.colliders[i];
+            const ColliderRecord& cr = *r.colliders[i];
+            if (!c.enabled || cr.source != &c || cr.id != c.id || cr.fixtureCount == 0 ||
+                !sameShape(cr.built, c))
+                return false;
+        }
+        return true;
     }
 
     void placeSimulated(Object& o, ObjectRecord& r) {
@@ -455,7 +488,8 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             const ShapeKey key = keyOf(c, scale);
             if (cr->body != target || !(cr->key == key) || cr->fixtureCount == 0)
                 rebuild(*cr, target, key);
-            cr->driveSpeed = c.surfaceSpeed && c.surfaceDriveOn ? *c.surfaceSpeed : 0.0f;
+            cr->built = c;
+            cr->driveSpeed = driveOf(c);
             cr->seen = stamp;
         }
         // Switched off or removed since the last step.
