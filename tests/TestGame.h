@@ -133,6 +133,13 @@ class TestGame {
         }
         frames(1);
     }
+    // The back key pressed and let go, a frame each.
+    void backKey() {
+        engine_->input().setBackHeld(true);
+        frames(1);
+        engine_->input().setBackHeld(false);
+        frames(1);
+    }
     // Lets glides and other half-second motions finish.
     void settle(double s = 0.6) { seconds(s); }
 

@@ -25,12 +25,6 @@ class BackKey : public ::testing::Test {
         g.open("1.MainScene");
         g.seconds(1.6);
     }
-    void back() {
-        g.engine().input().setBackHeld(true);
-        g.frames(1);
-        g.engine().input().setBackHeld(false);
-        g.frames(1);
-    }
     // Through the loading screen, as the chain's next buttons go.
     void goTo(int number) {
         LoadingScene::LoadScene(number);
@@ -66,13 +60,13 @@ TEST_F(BackKey, InEveryActivityItAsksWithTimeHeldAndNoOrASecondPressCarriesOn) {
         SCOPED_TRACE(sceneForNumber(n));
         goTo(n);
         EXPECT_FALSE(asking());
-        back();
+        g.backKey();
         ASSERT_TRUE(asking());
         EXPECT_EQ(timeScale(), 0) << "the scene stands still behind the dialog";
-        back();
+        g.backKey();
         EXPECT_FALSE(asking()) << "a second press is the dialog's no";
         EXPECT_EQ(timeScale(), 1);
-        back();
+        g.backKey();
         ASSERT_TRUE(asking());
         g.tap("BackNoBtn");
         EXPECT_FALSE(asking());
@@ -87,7 +81,7 @@ TEST_F(BackKey, YesGoesThroughTheLoadingScreenToTheMenuFromEveryActivity) {
         SCOPED_TRACE(sceneForNumber(n));
         const int before = loads(10);
         goTo(n);
-        back();
+        g.backKey();
         ASSERT_TRUE(asking());
         g.tapTogether({"BackYesBtn", "BackYesBtn"});  // two fingers at once
         EXPECT_FALSE(asking());
@@ -100,7 +94,7 @@ TEST_F(BackKey, YesGoesThroughTheLoadingScreenToTheMenuFromEveryActivity) {
         int dialogs = 0;
         g.world().forEach([&](Object& o) { dialogs += o.name() == "BackToMenu"; });
         EXPECT_EQ(dialogs, 1) << "each menu start keeps one dialog, not one more";
-        back();
+        g.backKey();
         EXPECT_TRUE(shown(g, "ExitPopBg")) << "in the menu the key asks about leaving the game";
         EXPECT_FALSE(asking());
         g.tap("ExitNoBtn");
@@ -110,7 +104,7 @@ TEST_F(BackKey, YesGoesThroughTheLoadingScreenToTheMenuFromEveryActivity) {
 TEST_F(BackKey, MashedInAnActivityEachPressTurnsTheDialogAndNothingElseHappens) {
     goTo(6);
     for (int i = 1; i <= 9; ++i) {
-        back();
+        g.backKey();
         EXPECT_EQ(asking(), i % 2 == 1) << "press " << i;
     }
     EXPECT_EQ(timeScale(), 0);
@@ -131,7 +125,7 @@ TEST_F(BackKey, PressedMidDragTheToolIsLetGoAndGoesHomeOnceTheChildCarriesOn) {
     g.seconds(2.5);  // the how-to card has gone
     g.press("Needle");
     g.dragTo({-1, 0.5f, 0}, 8);
-    back();
+    g.backKey();
     ASSERT_TRUE(asking());
     Object* needle = g.find("Needle");
     ASSERT_NE(needle, nullptr);
@@ -141,7 +135,7 @@ TEST_F(BackKey, PressedMidDragTheToolIsLetGoAndGoesHomeOnceTheChildCarriesOn) {
     EXPECT_NEAR(needle->position().x, leftAt.x, 1e-3f) << "let go: it stays behind the dialog";
     EXPECT_NEAR(needle->position().y, leftAt.y, 1e-3f);
     g.release();
-    back();
+    g.backKey();
     EXPECT_FALSE(asking());
     g.settle(1.5);
     EXPECT_NEAR(needle->position().x, RubberDrag::home.x, 1e-3f);
@@ -155,9 +149,9 @@ TEST_F(BackKey, PressedMidDragTheToolIsLetGoAndGoesHomeOnceTheChildCarriesOn) {
 
 TEST_F(BackKey, FromTheSelectionItGoesBackToTheMenuOnce) {
     goTo(1);
-    back();
-    back();
-    back();
+    g.backKey();
+    g.backKey();
+    g.backKey();
     g.seconds(0.6);
     EXPECT_EQ(loads(0), 1);
     g.seconds(2.5);
@@ -168,7 +162,7 @@ TEST_F(BackKey, OnTheLoadingScreenItDoesNothingAndTheSceneArrivesWithTimeRunning
     LoadingScene::LoadScene(4);
     g.frames(3);
     ASSERT_EQ(g.engine().activeSceneName(), "LoadingScene");
-    back();
+    g.backKey();
     EXPECT_FALSE(asking());
     g.seconds(2.5);
     EXPECT_EQ(g.engine().activeSceneName(), "7.1MiniGame2");
@@ -178,7 +172,7 @@ TEST_F(BackKey, OnTheLoadingScreenItDoesNothingAndTheSceneArrivesWithTimeRunning
 TEST_F(BackKey, ADialogLeftOpenAsItsSceneIsReplacedGivesTimeBack) {
     goTo(3);
     LoadingScene::LoadScene(4);  // a load already under way when the key came
-    back();
+    g.backKey();
     EXPECT_TRUE(asking() || g.engine().activeSceneName() == "LoadingScene");
     g.seconds(0.2);
     EXPECT_FALSE(asking());
@@ -202,9 +196,9 @@ TEST_F(BackKey, InTheMenuItClosesWhatIsOnTopFirstAndTheConsentPanelStays) {
         if (c.open)
             g.tap(c.open);
         else
-            back();
+            g.backKey();
         ASSERT_TRUE(shown(g, c.page));
-        back();
+        g.backKey();
         EXPECT_FALSE(shown(g, c.page));
         EXPECT_FALSE(shown(g, "ExitPopBg"));
         EXPECT_TRUE(g.usable("PlayBtn"));
@@ -220,16 +214,10 @@ TEST(BackKeyConsent, ThePanelStaysUntilAnsweredAndItsPrivacyTextCloses) {
     ASSERT_TRUE(shown(g, "ConsentPanel"));
     g.tap("ConsentPrivacyBtn");
     ASSERT_TRUE(shown(g, "ConsentPrivacy"));
-    auto back = [&] {
-        g.engine().input().setBackHeld(true);
-        g.frames(1);
-        g.engine().input().setBackHeld(false);
-        g.frames(1);
-    };
-    back();
+    g.backKey();
     EXPECT_FALSE(shown(g, "ConsentPrivacy"));
     EXPECT_TRUE(shown(g, "ConsentPanel"));
-    for (int i = 0; i < 4; ++i) back();
+    for (int i = 0; i < 4; ++i) g.backKey();
     EXPECT_TRUE(shown(g, "ConsentPanel")) << "only a grown-up's answer closes it";
     EXPECT_FALSE(g.engine().store().hasKey("ConsentSet"));
 }
@@ -250,16 +238,10 @@ TEST(BackKeyAdvert, AShownInterstitialClosesAsWithItsCrossAndTheSceneKeepsThePre
     for (const auto& a : traceEvents(g.trace(), "ad_shown"))
         interstitials += a["format"] == "interstitial";
     ASSERT_EQ(interstitials, 1);
-    auto back = [&] {
-        g.engine().input().setBackHeld(true);
-        g.frames(1);
-        g.engine().input().setBackHeld(false);
-        g.frames(1);
-    };
-    back();
+    g.backKey();
     EXPECT_EQ(traceEvents(g.trace(), "ad_closed").size(), 1u);
     EXPECT_FALSE(shown(g, "BackDialog")) << "the press closed the advert, and only that";
-    back();
+    g.backKey();
     EXPECT_TRUE(shown(g, "BackDialog"));
 }
 

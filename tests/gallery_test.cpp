@@ -58,12 +58,6 @@ class GalleryPage : public ::testing::Test {
         return fs::path(o->image->picture->path).filename().string();
     }
     float stageX() { return g.world().find("GalleryStage")->localPosition().x; }
-    void back() {
-        g.engine().input().setBackHeld(true);
-        g.frames(1);
-        g.engine().input().setBackHeld(false);
-        g.frames(1);
-    }
     // A swipe across the photo (or what stands in its place) by `dx` canvas
     // units, let go, glides run out.
     void swipe(float dx, int steps = 8) {
@@ -98,12 +92,12 @@ TEST_F(GalleryPage, WithNoPhotosAFriendlyPictureAndBothWaysOut) {
     // menu, it asks before leaving as ever.
     g.tap("GalleryButton");
     ASSERT_TRUE(shown("GalleryPage"));
-    back();
+    g.backKey();
     EXPECT_FALSE(shown("GalleryPage"));
     EXPECT_FALSE(shown("ExitPopBg"));
     g.frames(3);
     EXPECT_FALSE(shown("ExitPopBg"));
-    back();
+    g.backKey();
     EXPECT_TRUE(shown("ExitPopBg"));
     EXPECT_FALSE(shown("GalleryPage"));
 }
@@ -170,7 +164,7 @@ TEST_F(GalleryPage, ASwipeStepsOneWayOrTheOtherAndAShortOneSpringsBack) {
     g.pressAt(cam.canvasToScreen(middle, 1));
     g.moveAt(cam.canvasToScreen(middle + Vec2{-1, 0}, 1));
     EXPECT_LT(stageX(), -0.5f) << "the photo follows the finger";
-    back();
+    g.backKey();
     g.release();
     EXPECT_FALSE(shown("GalleryPage"));
     g.tap("GalleryButton");
@@ -204,7 +198,7 @@ TEST_F(GalleryPage, DoesNotOpenOverTheExitDialog) {
     photo("one.png", 10);
     openMenu();
     const Vec2 button = g.engine().screenPointOf(*g.world().find("GalleryButton"));
-    back();
+    g.backKey();
     ASSERT_TRUE(shown("ExitPopBg"));
     g.pressAt(button);
     g.release();

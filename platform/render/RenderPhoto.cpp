@@ -115,17 +115,8 @@ bool Renderer::drawSubjects(const std::vector<const Object*>& subjects, Colour b
 std::vector<unsigned char> Renderer::encodeView(std::string* error) {
     Impl& m = *impl_;
     std::vector<unsigned char> png;
-    render::SurfacePtr shot(
-        SDL_CreateRGBSurfaceWithFormat(0, m.view.w, m.view.h, 24, SDL_PIXELFORMAT_RGB24));
+    render::SurfacePtr shot = m.readView();
     bool ok = shot != nullptr;
-    if (ok) {
-        SDL_Rect current;
-        SDL_RenderGetViewport(m.renderer, &current);
-        SDL_RenderSetViewport(m.renderer, nullptr);
-        ok = SDL_RenderReadPixels(m.renderer, &m.view, SDL_PIXELFORMAT_RGB24, shot->pixels,
-                                  shot->pitch) == 0;
-        SDL_RenderSetViewport(m.renderer, &current);
-    }
     SDL_RWops* rw = ok ? SDL_AllocRW() : nullptr;
     if (rw) {
         rw->type = SDL_RWOPS_UNKNOWN;

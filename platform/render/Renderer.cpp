@@ -290,25 +290,27 @@ void Renderer::present() {
     SDL_RenderPresent(impl_->renderer);
 }
 
+render::SurfacePtr Renderer::Impl::readView() {
+    render::SurfacePtr shot(
+        SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 24, SDL_PIXELFORMAT_RGB24));
+    if (!shot) return shot;
+    // The rectangle to read is in the whole output's pixels.
+    SDL_Rect current;
+    SDL_RenderGetViewport(renderer, &current);
+    SDL_RenderSetViewport(renderer, nullptr);
+    const bool ok = SDL_RenderReadPixels(renderer, &view, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                         shot->pitch) == 0;
+    SDL_RenderSetViewport(renderer, &current);
+    if (!ok) shot.reset();
+    return shot;
+}
+
 bool Renderer::saveScreenshot(const std::filesystem::path& file) {
-    Impl& m = *impl_;
-    SDL_Surface* shot =
-        SDL_CreateRGBSurfaceWithFormat(0, m.view.w, m.view.h, 24, SDL_PIXELFORMAT_RGB24);
-    bool ok = shot != nullptr;
-    if (ok) {
-        // The rectangle to read is in the whole output's pixels.
-        SDL_Rect current;
-        SDL_RenderGetViewport(m.renderer, &current);
-        SDL_RenderSetViewport(m.renderer, nullptr);
-        ok = SDL_RenderReadPixels(m.renderer, &m.view, SDL_PIXELFORMAT_RGB24, shot->pixels,
-                                  shot->pitch) == 0;
-        SDL_RenderSetViewport(m.renderer, &current);
-    }
-    if (ok) ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+    const render::SurfacePtr shot = impl_->readView();
+    const bool ok = shot && IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
     if (!ok)
         std::fprintf(stderr, "cannot save the screenshot %s: %s\n", file.string().c_str(),
                      SDL_GetError());
-    SDL_FreeSurface(shot);
     return ok;
 }
 

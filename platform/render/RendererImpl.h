@@ -61,6 +61,8 @@ struct Renderer::Impl {
     void note(const render::Frame& frame, float w, float h);
     // The pixels SDL's software renderer draws into, if that is what draws.
     SDL_Surface* softwareSurface() const;
+    // The game's view as drawn so far, read back as RGB; null when it cannot be read.
+    render::SurfacePtr readView();
 
     SDL_Window* window = nullptr;
     SDL_Surface* target = nullptr;  // off-screen only
