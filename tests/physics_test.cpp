@@ -939,6 +939,59 @@ TEST_F(PhysicsTest, DrivenBeltCarriesWhatLiesOnItAndStopsWhenSwitchedOff) {
     }
 }
 
+// A bag left long enough on a still belt falls asleep; the belt's drive and
+// the game's freeing it must still move it in the very frame they happen.
+TEST_F(PhysicsTest, SleepingBagIsCarriedTheFrameTheBeltStarts) {
+    struct Case {
+        const char* name;
+        std::optional<BodyKind> belt;  // none: the belt only follows its object
+        bool frozen;                   // held until the frame before the drive starts
+    };
+    const Case cases[] = {
+        {"static belt", BodyKind::Static, false},
+        {"kinematic belt", BodyKind::Kinematic, false},
+        {"belt without a body", std::nullopt, false},
+        {"frozen bag freed", BodyKind::Static, true},
+        {"frozen bag freed on a follower belt", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Physics p;
+        std::vector<ContactEvent> ev;
+        Object& belt = w.create("belt");
+        Collider* surface = belt.addCollider(boxOf({20, 0.5f}, false));
+        surface->surfaceSpeed = 2;
+        if (c.belt) {
+            belt.body = std::make_unique<Body>();
+            belt.body->kind = *c.belt;
+        }
+        Object& bag = w.create("bag");
+        bag.setPosition({0, 0.55f, 0});
+        bag.addCollider(boxOf({0.6f, 0.6f}, false));
+        bag.body = std::make_unique<Body>();
+        bag.body->freezeRotation = true;
+        bag.body->freezePosition = c.frozen;
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) p.step(w, kFrame, ev);
+        };
+        frames(180);  // long past Box2D's time to fall asleep
+        const float restedAt = bag.position().x;
+        ASSERT_NEAR(restedAt, 0.0f, 1e-3f);
+        if (c.frozen) {
+            bag.body->freezePosition = false;
+            frames(1);
+        }
+        surface->surfaceDriveOn = true;
+        frames(1);
+        EXPECT_GT(bag.position().x, restedAt);
+        frames(60);
+        EXPECT_GT(bag.position().x, 1.0f);
+        EXPECT_NEAR(bag.body->velocity.x, 2.0f, 0.05f);
+        EXPECT_NEAR(bag.position().y, 0.55f, 0.03f);  // carried, not dropped through
+    }
+}
+
 TEST_F(PhysicsTest, BagCarriedIntoTheStopperIsFrozenThereAndTheContactStays) {
     Object& belt = makeBody("belt", {0, 0}, BodyKind::Static, boxOf({20, 0.5f}, false));
     belt.collider()->surfaceSpeed = 2;

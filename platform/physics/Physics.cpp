@@ -140,6 +140,7 @@ struct ObjectRecord {
     b2Vec2 bodyPosition{0, 0};
     float bodyAngle = 0;
     b2Vec2 heldPosition{0, 0};  // while the position is frozen
+    bool frozen = false;
     std::uint32_t seen = 0;
 };
 
@@ -201,11 +202,11 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         world = std::make_unique<b2World>(toB2(gravity));
         world->SetContactListener(this);
         world->SetContactFilter(this);
-        // Followers at rest sleep, so a still scene costs Box2D next to
-        // nothing; whatever moves or changes a follower wakes it and the
-        // bodies about it (wake below), as Box2D only updates a contact with
-        // an awake body. Simulated bodies never sleep: one lying still on a
-        // belt must move the moment its drive comes on.
+        // Bodies at rest sleep, so a still scene costs Box2D next to
+        // nothing; whatever moves or changes a body wakes it and the bodies
+        // about it (wake below), as Box2D only updates a contact with an
+        // awake body: a bag asleep on a belt moves the frame its drive comes
+        // on, a frozen one the frame it is freed.
         world->SetAllowSleeping(true);
     }
 
@@ -227,6 +228,18 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
                 world->QueryAABB(&waker, f->GetAABB(i));
+    }
+
+    // A surface drive switched on, off or changed: what lies on the belt
+    // must move with it (or stop), asleep or not.
+    static void wakeTouching(b2Body& b) {
+        b.SetAwake(true);
+        for (b2ContactEdge* e = b.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    }
+
+    static void setDrive(ColliderRecord& cr, float speed) {
+        if (speed != cr.driveSpeed && cr.body) wakeTouching(*cr.body);
+        cr.driveSpeed = speed;
     }
 
     // --- Box2D callbacks: they only count; events go out after the step. ---
@@ -326,7 +339,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         const bool simulate = o.body != nullptr;
         if (!simulate && !isNew && !o.movedSinceFollowed() && unchanged(o, r)) {
             for (const auto& cr : r.colliders) {
-                cr->driveSpeed = driveOf(*cr->source);
+                setDrive(*cr, driveOf(*cr->source));
                 cr->seen = stamp;
             }
             return;
@@ -371,7 +384,6 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             def.position = finite(pos) ? toB2(pos) : b2Vec2{0, 0};
             def.angle = std::isfinite(rot) ? radians(rot) : 0.0f;
             def.linearVelocity = finite(wanted.velocity) ? toB2(wanted.velocity) : b2Vec2{0, 0};
-            def.allowSleep = false;
             r.simulated = world->CreateBody(&def);
             touched = true;
             r.lastPosition = pos;
@@ -379,20 +391,38 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             r.lastVelocity = wanted.velocity;
         }
         b2Body& b = *r.simulated;
+        // Whatever the game changes on a body wakes it: asleep, it would
+        // neither fall when freed nor meet what it was moved onto.
+        bool changed = false;
         if (b.GetType() != typeOf(wanted.kind)) {
             b.SetType(typeOf(wanted.kind));
             touched = true;
         }
-        if (b.IsFixedRotation() != wanted.freezeRotation) b.SetFixedRotation(wanted.freezeRotation);
-        b.SetGravityScale(wanted.freezePosition ? 0.0f : wanted.gravityScale);
+        if (b.IsFixedRotation() != wanted.freezeRotation) {
+            b.SetFixedRotation(wanted.freezeRotation);
+            changed = true;
+        }
+        const float gravityScale = wanted.freezePosition ? 0.0f : wanted.gravityScale;
+        if (b.GetGravityScale() != gravityScale) {
+            b.SetGravityScale(gravityScale);
+            changed = true;
+        }
+        if (r.frozen != wanted.freezePosition) {
+            r.frozen = wanted.freezePosition;
+            changed = true;
+        }
         if ((pos != r.lastPosition || rot != r.lastRotation) && finite(pos) && std::isfinite(rot)) {
             b.SetTransform(toB2(pos), radians(rot));
             touched = true;
+            changed = true;
         }
         r.lastPosition = pos;
         r.lastRotation = rot;
-        if (wanted.velocity != r.lastVelocity && finite(wanted.velocity))
+        if (wanted.velocity != r.lastVelocity && finite(wanted.velocity)) {
             b.SetLinearVelocity(toB2(wanted.velocity));
+            changed = true;
+        }
+        if (changed) wake(b);
         if (wanted.freezePosition && wanted.kind != BodyKind::Static) {
             b.SetLinearVelocity({0, 0});
             r.heldPosition = b.GetPosition();
@@ -489,7 +519,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             if (cr->body != target || !(cr->key == key) || cr->fixtureCount == 0)
                 rebuild(*cr, target, key);
             cr->built = c;
-            cr->driveSpeed = driveOf(c);
+            setDrive(*cr, driveOf(c));
             cr->seen = stamp;
         }
         // Switched off or removed since the last step.
@@ -588,7 +618,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         if (world->GetBodyCount() == 0) return;
         // Nor while every body sleeps and the sync changed nothing: Box2D
         // updates no contact of sleeping bodies, so the step would begin or
-        // end nothing. Simulated bodies never sleep, so they always step.
+        // end nothing.
         if (!touched && !anyAwake()) return;
         if (!(dt > 0)) dt = 0;  // time held (or NaN): contacts still update
         dt = std::min(dt, kLongestStep * kMostSubSteps);
@@ -678,6 +708,7 @@ Physics::~Physics() = default;
 void Physics::setGravity(Vec2 g) {
     impl_->gravity = g;
     impl_->world->SetGravity(toB2(g));
+    for (b2Body* b = impl_->world->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 
 void Physics::step(World& world, float dt, std::vector<ContactEvent>& events) {
