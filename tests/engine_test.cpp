@@ -232,6 +232,37 @@ TEST_F(EngineTest, HiddenObjectIsNotFoundNotUpdatedAndChildrenFollow) {
     EXPECT_EQ(game.world().withTag("Untagged").size(), 2u);
 }
 
+// The wheels the frame turns are gathered once and kept while the world's
+// shape holds: one made, hidden, shown or removed mid-run is seen at once.
+TEST_F(EngineTest, SpinningWheelsComeAndGoMidRun) {
+    const auto wheel = [&](const std::string& name) -> Object& {
+        Object& o = make(name);
+        o.animator = std::make_unique<Animator>();
+        o.animator->spin = 90;
+        o.animator->enabled = true;
+        return o;
+    };
+    Object& first = wheel("First");
+    game.seconds(0.5f);
+    EXPECT_NEAR(first.localRotation(), 45.0f, 3.0f);
+
+    Object& second = wheel("Second");
+    ObjectRef firstRef(&first);
+    game.seconds(0.5f);
+    EXPECT_NEAR(first.localRotation(), 90.0f, 3.0f);
+    EXPECT_NEAR(second.localRotation(), 45.0f, 3.0f);
+
+    second.setActive(false);
+    first.remove();
+    game.seconds(0.5f);
+    EXPECT_FALSE(firstRef);
+    EXPECT_NEAR(second.localRotation(), 45.0f, 3.0f);  // hidden, held
+
+    second.setActive(true);
+    game.seconds(0.5f);
+    EXPECT_NEAR(second.localRotation(), 90.0f, 3.0f);
+}
+
 TEST_F(EngineTest, DetachTakesTheLastAttachedAndAttachedStartsFromDefaults) {
     Object& o = make("Two");
     auto* first = o.attach<Probe>();

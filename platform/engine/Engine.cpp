@@ -336,9 +336,24 @@ void Engine::updateBehaviours() {
         if (!b->detached() && !b->object().removed() && b->object().active()) b->update();
 }
 
+// Scene files give objects their animators, particles and buttons as they
+// are made, so a frame walks only those rather than every object.
+void Engine::gatherAnimated() {
+    if (animatedValid_ && animatedShape_ == world_.shape()) return;
+    animatedShape_ = world_.shape();
+    animatedValid_ = true;
+    animated_.clear();
+    world_.forEach([&](Object& o) {
+        if (o.animator || o.particles || o.button) animated_.push_back(&o);
+    });
+}
+
 void Engine::animate() {
     const float dt = time_.deltaTime();
-    world_.forEach([&](Object& o) {
+    gatherAnimated();
+    for (Object* each : animated_) {
+        if (each->removed()) continue;
+        Object& o = *each;
         if (o.animator && o.animator->enabled && o.active()) {
             Animator& a = *o.animator;
             a.clock += dt;
@@ -362,7 +377,7 @@ void Engine::animate() {
                        live.end());
         }
         if (o.button && o.button->squash > 0) o.button->squash -= time_.unscaledDeltaTime();
-    });
+    }
 }
 
 void Engine::playParticles(Object& o) {

@@ -140,6 +140,7 @@ class Engine {
     void releasePress();
     void click(Object& button);
     void animate();
+    void gatherAnimated();
     void startPending();
     void gatherShownBehaviours();
     void updateBehaviours();
@@ -194,6 +195,11 @@ class Engine {
     std::vector<Behaviour*> shown_;  // gathered under the world's shape shownShape_
     std::uint64_t shownShape_ = 0;
     bool shownValid_ = false;
+    // The objects with an animator, particles or a button, in the world's
+    // order, gathered again only when the world's shape changes.
+    std::vector<Object*> animated_;
+    std::uint64_t animatedShape_ = 0;
+    bool animatedValid_ = false;
     bool anyDetached_ = false;
 
     std::function<void()> frameObserver_;
