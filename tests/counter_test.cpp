@@ -75,6 +75,24 @@ class Counter : public ::testing::Test {
         g.open("5.CashRegister");
         ASSERT_EQ(g.engine().lastSceneError(), "");
     }
+    // The built-in player takes the scene from here to the dressing room's
+    // request through the finger, with one payment and one handover.
+    void playerFinishes(std::uint64_t seed) {
+        frock::driver::Driver d(g.engine(),
+                                {"5.CashRegister", [](int n) { LoadingScene::LoadScene(n); }});
+        d.setAutoplay(1, seed);
+        while (g.engine().activeSceneName() == "5.CashRegister" && d.step()) {
+        }
+        EXPECT_EQ(g.engine().activeSceneName(), "LoadingScene");
+        const std::string t = g.trace();
+        for (const char* ev : {"error", "player_miss"})
+            for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
+        EXPECT_EQ(traceEvents(t, "payment").size(), 1u);
+        EXPECT_EQ(traceEvents(t, "handover").size(), 1u);
+        std::vector<int> asked;
+        for (const auto& l : traceEvents(t, "load_scene")) asked.push_back(l["number"]);
+        EXPECT_EQ(asked, std::vector<int>{9});
+    }
     // Where the finger goes for the tool's working end to be at `to`, the
     // tool having been pressed at its position.
     static Vec3 fingerFor(Vec3 to, Vec3 end) { return {to.x - end.x, to.y - end.y, 0}; }
@@ -550,20 +568,7 @@ TEST_F(Counter, AVisitLeftHalfWayLeavesTheNextOneToStartAfresh) {
     EXPECT_TRUE(g.find("Brush")->get<BrushDrag>());
     EXPECT_EQ(g.alpha("Indicator (5)"), 0);
     // The built-in player plays it on from here to the dressing room's request.
-    frock::driver::Driver d(g.engine(),
-                            {"5.CashRegister", [](int n) { LoadingScene::LoadScene(n); }});
-    d.setAutoplay(1, 3);
-    while (g.engine().activeSceneName() == "5.CashRegister" && d.step()) {
-    }
-    EXPECT_EQ(g.engine().activeSceneName(), "LoadingScene");
-    const std::string t = g.trace();
-    for (const char* ev : {"error", "player_miss"})
-        for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
-    EXPECT_EQ(traceEvents(t, "payment").size(), 1u);
-    EXPECT_EQ(traceEvents(t, "handover").size(), 1u);
-    std::vector<int> asked;
-    for (const auto& l : traceEvents(t, "load_scene")) asked.push_back(l["number"]);
-    EXPECT_EQ(asked, std::vector<int>{9});
+    playerFinishes(3);
 }
 
 // The built-in player asked again from wherever a child left off, a tool
@@ -586,20 +591,8 @@ class CounterPlayOn : public Counter, public ::testing::WithParamInterface<LeftO
 
 TEST_P(CounterPlayOn, TheBuiltInPlayerPlaysOnToTheEnd) {
     GetParam().play(*this);
-    driver::Driver d(g.engine(), {"5.CashRegister", [](int n) { LoadingScene::LoadScene(n); }});
-    d.setAutoplay(1, 5);
-    while (g.engine().activeSceneName() == "5.CashRegister" && d.step()) {
-    }
-    EXPECT_EQ(g.engine().activeSceneName(), "LoadingScene");
-    const std::string t = g.trace();
-    for (const char* ev : {"error", "player_miss"})
-        for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
-    EXPECT_EQ(traceEvents(t, "payment").size(), 1u);
-    EXPECT_EQ(traceEvents(t, "handover").size(), 1u);
-    EXPECT_EQ(traceEvents(t, "coins_shown").size(), 1u);
-    std::vector<int> asked;
-    for (const auto& l : traceEvents(t, "load_scene")) asked.push_back(l["number"]);
-    EXPECT_EQ(asked, std::vector<int>{9});
+    playerFinishes(5);
+    EXPECT_EQ(traceEvents(g.trace(), "coins_shown").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,6 +41,23 @@ Collider capsuleOf(Vec2 size) {
 
 using Log = std::vector<std::string>;
 
+// A world of a table case's own, stepped a frame at a time, with the contacts
+// it reported logged as "+a b" and "-a b".
+struct Scratch {
+    World w;
+    Physics p;
+    std::vector<ContactEvent> ev;
+    Log log;
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ev.clear();
+            p.step(w, kFrame, ev);
+            for (const ContactEvent& e : ev)
+                log.push_back((e.begin ? "+" : "-") + e.nameA + " " + e.nameB);
+        }
+    }
+};
+
 class PhysicsTest : public ::testing::Test {
   protected:
     World world;
@@ -258,35 +275,26 @@ TEST_F(PhysicsTest, RestingFollowersStillMeetWhatMovesOrAppears) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
-        Physics p;
-        std::vector<ContactEvent> ev;
-        Log log;
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                ev.clear();
-                p.step(w, kFrame, ev);
-                for (const ContactEvent& e : ev)
-                    log.push_back((e.begin ? "+" : "-") + e.nameA + " " + e.nameB);
-            }
-        };
+        Scratch sim;
+        World& w = sim.w;
+        Log& log = sim.log;
         Object& resting = w.create("resting");
         resting.addCollider(boxOf({1, 1}, !c.restingSolid));
         Object& mover = w.create("mover");
         mover.setPosition({c.switchOn ? 0.5f : -3.0f, 0, 0});
         Collider* collider = mover.addCollider(boxOf({1, 1}, !c.moverSolid));
         if (c.switchOn) collider->enabled = false;
-        frames(120);  // two seconds at rest: long enough for Box2D to let them sleep
+        sim.frames(120);  // two seconds at rest: long enough for Box2D to let them sleep
         ASSERT_EQ(log, Log{});
         if (c.switchOn)
             collider->enabled = true;
         else
             mover.setPosition({0.5f, 0, 0});
-        frames(1);
+        sim.frames(1);
         EXPECT_EQ(log, Log{"+resting mover"});
-        frames(120);
+        sim.frames(120);
         mover.setPosition({3, 0, 0});
-        frames(1);
+        sim.frames(1);
         EXPECT_EQ(log, (Log{"+resting mover", "-resting mover"}));
     }
 }
@@ -332,18 +340,9 @@ TEST_F(PhysicsTest, SleepingFollowerSeesEveryChangeInTheFrameItIsMade) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
-        Physics p;
-        std::vector<ContactEvent> ev;
-        Log log;
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                ev.clear();
-                p.step(w, kFrame, ev);
-                for (const ContactEvent& e : ev)
-                    log.push_back((e.begin ? "+" : "-") + e.nameA + " " + e.nameB);
-            }
-        };
+        Scratch sim;
+        World& w = sim.w;
+        Log& log = sim.log;
         Object& resting = w.create("resting");
         resting.addCollider(boxOf({1, 1}));
         Object& parent = w.create("parent");
@@ -352,14 +351,14 @@ TEST_F(PhysicsTest, SleepingFollowerSeesEveryChangeInTheFrameItIsMade) {
         mover.setParent(&parent, false);
         Collider& collider = *mover.addCollider(boxOf({1, 1}));
         c.change(parent, collider, false);
-        frames(120);  // long enough for Box2D to let both sleep
+        sim.frames(120);  // long enough for Box2D to let both sleep
         ASSERT_EQ(log, Log{});
         c.change(parent, collider, true);
-        frames(1);
+        sim.frames(1);
         EXPECT_EQ(log, Log{"+resting mover"});
-        frames(120);
+        sim.frames(120);
         c.change(parent, collider, false);
-        frames(1);
+        sim.frames(1);
         EXPECT_EQ(log, (Log{"+resting mover", "-resting mover"}));
     }
 }
@@ -901,10 +900,9 @@ TEST_F(PhysicsTest, DrivenBeltCarriesWhatLiesOnItAndStopsWhenSwitchedOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
-        Physics p;
-        std::vector<ContactEvent> ev;
-        if (c.underneath) p.setGravity({0, 9.81f});
+        Scratch sim;
+        World& w = sim.w;
+        if (c.underneath) sim.p.setGravity({0, 9.81f});
         Object& belt = w.create("belt");
         belt.setRotation(c.beltTurn);
         Collider* surface = belt.addCollider(boxOf({20, 0.5f}, false));
@@ -919,21 +917,18 @@ TEST_F(PhysicsTest, DrivenBeltCarriesWhatLiesOnItAndStopsWhenSwitchedOff) {
         bag.body = std::make_unique<Body>();
         bag.body->freezeRotation = true;
 
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) p.step(w, kFrame, ev);
-        };
-        frames(30);  // settles; a speed alone does not drive
+        sim.frames(30);  // settles; a speed alone does not drive
         EXPECT_NEAR(bag.position().x, 0.0f, 1e-3f);
 
         surface->surfaceDriveOn = true;
-        frames(60);
+        sim.frames(60);
         EXPECT_GT(bag.position().x * c.expected, 0.5f * std::abs(c.expected));
         EXPECT_NEAR(bag.body->velocity.x, c.expected, 0.05f);
 
         surface->surfaceDriveOn = false;
-        frames(60);
+        sim.frames(60);
         const float stoppedAt = bag.position().x;
-        frames(30);
+        sim.frames(30);
         EXPECT_NEAR(bag.position().x, stoppedAt, 1e-3f);
         EXPECT_NEAR(bag.body->velocity.x, 0.0f, 1e-3f);
     }
@@ -956,9 +951,8 @@ TEST_F(PhysicsTest, SleepingBagIsCarriedTheFrameTheBeltStarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
-        Physics p;
-        std::vector<ContactEvent> ev;
+        Scratch sim;
+        World& w = sim.w;
         Object& belt = w.create("belt");
         Collider* surface = belt.addCollider(boxOf({20, 0.5f}, false));
         surface->surfaceSpeed = 2;
@@ -972,20 +966,17 @@ TEST_F(PhysicsTest, SleepingBagIsCarriedTheFrameTheBeltStarts) {
         bag.body = std::make_unique<Body>();
         bag.body->freezeRotation = true;
         bag.body->freezePosition = c.frozen;
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) p.step(w, kFrame, ev);
-        };
-        frames(180);  // long past Box2D's time to fall asleep
+        sim.frames(180);  // long past Box2D's time to fall asleep
         const float restedAt = bag.position().x;
         ASSERT_NEAR(restedAt, 0.0f, 1e-3f);
         if (c.frozen) {
             bag.body->freezePosition = false;
-            frames(1);
+            sim.frames(1);
         }
         surface->surfaceDriveOn = true;
-        frames(1);
+        sim.frames(1);
         EXPECT_GT(bag.position().x, restedAt);
-        frames(60);
+        sim.frames(60);
         EXPECT_GT(bag.position().x, 1.0f);
         EXPECT_NEAR(bag.body->velocity.x, 2.0f, 0.05f);
         EXPECT_NEAR(bag.position().y, 0.55f, 0.03f);  // carried, not dropped through
