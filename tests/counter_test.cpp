@@ -584,9 +584,17 @@ class CounterPlayOn : public Counter, public ::testing::WithParamInterface<LeftO
     using Counter::clean;
     using Counter::g;
     using Counter::mop;
-    using Counter::payAtTill;
     using Counter::scan;
-    using Counter::waitForCustomer;
+    // Cleaned, scanned and paid, the finger on the receipt.
+    void payAndTakeTheReceipt() {
+        clean();
+        waitForCustomer();
+        scan();
+        g.seconds(3.4);
+        payAtTill();
+        g.settle();
+        g.press("Receipt");
+    }
 };
 
 TEST_P(CounterPlayOn, TheBuiltInPlayerPlaysOnToTheEnd) {
@@ -606,25 +614,13 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                       LeftOff{"PaidTheReceiptLetGoOnTheWay",
                               [](CounterPlayOn& c) {
-                                  c.clean();
-                                  c.waitForCustomer();
-                                  c.scan();
-                                  c.g.seconds(3.4);
-                                  c.payAtTill();
-                                  c.g.settle();
-                                  c.g.press("Receipt");
+                                  c.payAndTakeTheReceipt();
                                   c.g.dragTo({2.3f, 0.0f, 0}, 4);
                                   c.g.release();
                               }},
                       LeftOff{"CustomerWalkingOff",
                               [](CounterPlayOn& c) {
-                                  c.clean();
-                                  c.waitForCustomer();
-                                  c.scan();
-                                  c.g.seconds(3.4);
-                                  c.payAtTill();
-                                  c.g.settle();
-                                  c.g.press("Receipt");
+                                  c.payAndTakeTheReceipt();
                                   c.g.dragTo(RegisterScene::kAtCounter, 6);
                                   c.g.release();
                                   c.g.seconds(1.5);

@@ -319,9 +319,8 @@ void Engine::startPending() {
 // attaching or removing behaviours does not disturb the walk. A frame whose
 // updates changed nothing of that draws from the same list, unwalked.
 void Engine::gatherShownBehaviours() {
-    if (shownValid_ && shownShape_ == world_.shape()) return;
+    if (shownShape_ == world_.shape()) return;
     shownShape_ = world_.shape();
-    shownValid_ = true;
     shown_.clear();
     world_.forEach([&](Object& o) {
         if (!o.active()) return;
@@ -339,9 +338,8 @@ void Engine::updateBehaviours() {
 // Scene files give objects their animators, particles and buttons as they
 // are made, so a frame walks only those rather than every object.
 void Engine::gatherAnimated() {
-    if (animatedValid_ && animatedShape_ == world_.shape()) return;
+    if (animatedShape_ == world_.shape()) return;
     animatedShape_ = world_.shape();
-    animatedValid_ = true;
     animated_.clear();
     world_.forEach([&](Object& o) {
         if (o.animator || o.particles || o.button) animated_.push_back(&o);

@@ -193,13 +193,11 @@ class Engine {
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> scratch_;
     std::vector<Behaviour*> shown_;  // gathered under the world's shape shownShape_
-    std::uint64_t shownShape_ = 0;
-    bool shownValid_ = false;
+    std::uint64_t shownShape_ = 0;   // 0: never (no world has that shape)
     // The objects with an animator, particles or a button, in the world's
     // order, gathered again only when the world's shape changes.
     std::vector<Object*> animated_;
     std::uint64_t animatedShape_ = 0;
-    bool animatedValid_ = false;
     bool anyDetached_ = false;
 
     std::function<void()> frameObserver_;

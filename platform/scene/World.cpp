@@ -9,7 +9,8 @@ namespace frock {
 namespace {
 // Far more changes than any world sees apart.
 constexpr std::uint64_t kShapesPerWorld = std::uint64_t{1} << 40;
-std::atomic<std::uint64_t> gNextShape{0};
+// No world is ever at shape 0, so 0 stands for "never gathered".
+std::atomic<std::uint64_t> gNextShape{kShapesPerWorld};
 }  // namespace
 
 World::World(Engine* engine)
