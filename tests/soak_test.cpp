@@ -14,9 +14,10 @@ TEST(Soak, ManyRunsInOneProcessKeepMemoryFlat) {
     ASSERT_EQ(starts.size(), 11u) << "one before each run after the first";
 #ifndef __SANITIZE_ADDRESS__
     // The second run's start is the baseline: the first run fills caches
-    // (pictures, sounds, the font) that later runs reuse.
-    const long baseline = starts.front()["rss_kib"];
-    const long last = starts.back()["rss_kib"];
+    // (pictures, sounds, the font) that later runs reuse. Only the heap's
+    // part is compared: file pages come and go with the page cache.
+    const long baseline = starts.front()["anon_kib"];
+    const long last = starts.back()["anon_kib"];
     ASSERT_GT(baseline, 0);
     EXPECT_LE(last - baseline, 1024) << "KiB grown over " << starts.size() - 1 << " runs";
 #endif

@@ -250,19 +250,26 @@ void Driver::replanWhenIdle() {
 }
 
 namespace {
-// Resident memory now, in KiB (Linux), or -1.
-long residentKiB() {
+// Resident memory now, in KiB (Linux), or -1: all of it, and the part that is
+// not file pages (the heap and other anonymous maps). The file pages resident
+// depend on the page cache and on what else runs; a leak shows in the heap.
+struct Resident {
+    long all = -1, anonymous = -1;
+};
+Resident residentKiB() {
     std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return -1;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+    long pages = 0, resident = 0, shared = 0;
+    if (!(statm >> pages >> resident >> shared)) return {};
+    const long kib = ::sysconf(_SC_PAGESIZE) / 1024;
+    return {resident * kib, (resident - shared) * kib};
 }
 }  // namespace
 
 void Driver::freshRun() {
     // Each run starts as the first did, so memory must too: a soak test
     // reads this across many runs.
-    engine_.trace().event("fresh_run", {{"rss_kib", residentKiB()}});
+    const Resident r = residentKiB();
+    engine_.trace().event("fresh_run", {{"rss_kib", r.all}, {"anon_kib", r.anonymous}});
     queue_.clear();
     active_.reset();
     Registry::instance().resetStatics();
