@@ -47,12 +47,12 @@ class MiniGame : public ::testing::Test {
         g.dragTo(at(nut(n)), 12);
         g.release();
     }
-    // Grips the wrench a little off the line left of its pivot and takes
-    // the finger round the pivot by `degrees` (negative: clockwise) in 5
-    // degree steps; lets go unless told to hold on.
+    // Grips the wrench's handle where it rests, straight left of its pivot,
+    // and takes the finger round the pivot by `degrees` (negative:
+    // clockwise) in 5 degree steps; lets go unless told to hold on.
     void turn(float degrees, bool letGo = true) {
         const Vec3 pivot = wrench->position();
-        const float start = degrees < 0 ? -173.7f : 173.7f;
+        const float start = 180;
         const float r = 0.9f;
         auto finger = [&](float deg) {
             const float rad = deg * 3.14159265f / 180;
@@ -143,7 +143,7 @@ TEST_F(MiniGame, TheRepairPlayedThroughToTheNextScene) {
     EXPECT_FALSE(g.usable("BtnSolder")) << "not while the lid slides";
     g.seconds(1.1);
     EXPECT_NEAR(at("Lid").x, -11, 1e-3f);
-    EXPECT_EQ(g.alpha("Indicator (4)"), 255);
+    EXPECT_EQ(g.alpha("Indicator (9)"), 255) << "the iron's button first";
     EXPECT_FALSE(MachineRepairing::clockwise);
 
     soldered();
@@ -167,7 +167,6 @@ TEST_F(MiniGame, TheRepairPlayedThroughToTheNextScene) {
     expectAt(*g.find("NewGear"), at("BoxCollider"));
     EXPECT_EQ(g.alpha("Indicator (7)"), 255);
 
-    g.tap("Switch");
     g.tap("Switch");
     EXPECT_EQ(g.find("Indicator (7)"), nullptr) << "the machine has started";
     g.seconds(2.1);
@@ -231,7 +230,6 @@ TEST_F(MiniGame, ANewGearGlidingHomeAcrossTheSlotIsFittedThere) {
     EXPECT_EQ(MachineRepairing::fix, 2);
     Object& gear = *g.find("NewGear");
     expectAt(gear, at("BoxCollider"));
-    g.tap("Switch");
     g.tap("Switch");
     g.seconds(0.5);
     expectAt(gear, at("BoxCollider"));
@@ -334,7 +332,6 @@ TEST_F(MiniGame, ANutGivenUpHalfTurnedLeavesTheWrenchFitForTheNext) {
     gearChanged();
     g.dragAndDrop("NewGear", at("BoxCollider"));
     g.tap("Switch");
-    g.tap("Switch");
     g.seconds(2.1);
     giveUp(2, 150);
     for (int n = 0; n < 4; ++n) nutTurned(n, false);
@@ -352,9 +349,9 @@ TEST_F(MiniGame, TheWrenchByTheGearIsGrippedAlongItsHandle) {
     EXPECT_EQ(g.engine().pickAt(g.screenOf(handle)), wrench);
 }
 
-// Each press of the switch flips its picture with the lamps; it starts the
-// machine only on a press that lights them with both repairs done, and only
-// once.
+// Each press of the switch flips its picture with the lamps; with both
+// repairs done, the press its hand asks for starts the machine, whichever
+// way the lamps were left, and only once.
 TEST_F(MiniGame, MashingTheSwitch) {
     EXPECT_EQ(g.alpha("SwitchOn"), 255);
     g.tap("Switch");
@@ -367,19 +364,34 @@ TEST_F(MiniGame, MashingTheSwitch) {
     EXPECT_NEAR(at("Lid").x, 0.02f, 1e-5f) << "nothing starts before the repairs";
 
     repaired();
+    ASSERT_EQ(g.alpha("Indicator (7)"), 255);
+    EXPECT_EQ(g.alpha("Lamp 1"), 255) << "lit, as the switch was left";
     g.tap("Switch");
-    EXPECT_NE(g.find("Indicator (7)"), nullptr) << "the press that puts the lamps out";
-    g.tap("Switch");
-    EXPECT_EQ(g.find("Indicator (7)"), nullptr);
+    EXPECT_EQ(g.find("Indicator (7)"), nullptr) << "the first press starts it";
+    EXPECT_TRUE(repair->machineRunning());
+    EXPECT_EQ(g.alpha("Lamp 1"), 255);
+    EXPECT_EQ(g.alpha("SwitchOn"), 255);
     EXPECT_FALSE(MachineRepairing::wdrag);
-    for (int i = 0; i < 5; ++i) g.tap("Switch");
+    for (int i = 0; i < 6; ++i) g.tap("Switch");
     g.seconds(2.5);
     EXPECT_NEAR(at("Lid").x, 0.02f, 1e-4f);
     for (int n = 0; n < 4; ++n) {
         EXPECT_EQ(g.find(nut(n))->colliders.size(), 1u) << "no second closing";
         EXPECT_TRUE(g.find("Arrow " + std::to_string(n + 1))->mirrored());
     }
-    EXPECT_EQ(g.alpha("SwitchOn"), 0) << "seven presses: off";
+    EXPECT_EQ(g.alpha("SwitchOn"), 255) << "six more presses: on again";
+}
+
+// Left with its lamps out before the repairs, the switch still starts the
+// machine on the first press after them, and lights the lamps.
+TEST_F(MiniGame, TheSwitchLeftOffStartsTheMachineAtOnePress) {
+    g.tap("Switch");
+    ASSERT_EQ(g.alpha("Lamp 1"), 0);
+    repaired();
+    g.tap("Switch");
+    EXPECT_TRUE(repair->machineRunning());
+    EXPECT_EQ(g.alpha("Lamp 1"), 255);
+    EXPECT_EQ(g.alpha("SwitchOn"), 255);
 }
 
 // The soldering seam lies on the machine's inner panel, clear of its rim.

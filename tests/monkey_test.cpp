@@ -252,15 +252,16 @@ TEST(BuiltInPlayer, FinishesTheClothLayoutFromWhereverItWasLeft) {
 }
 
 namespace machine {
-// Grips the wrench a little off the line left of its pivot and takes the
-// finger round it by `degrees` (negative: clockwise) in 5 degree steps.
+// Grips the wrench's handle where it rests, straight left of its pivot, and
+// takes the finger round it by `degrees` (negative: clockwise) in 5 degree
+// steps.
 void turn(TestGame& g, float degrees, bool letGo = true) {
     const Vec3 pivot = g.find("Wrench")->position();
     auto finger = [&](float deg) {
         const float rad = deg * 3.14159265f / 180;
         return pivot + Vec3{0.9f * std::cos(rad), 0.9f * std::sin(rad), 0};
     };
-    const float start = degrees < 0 ? -173.7f : 173.7f;
+    const float start = 180;
     g.press(finger(start));
     for (int i = 1; i <= static_cast<int>(std::fabs(degrees) / 5); ++i)
         g.moveTo(finger(start + std::copysign(5.0f * static_cast<float>(i), degrees)));
@@ -303,7 +304,6 @@ void gearFitted(TestGame& g) {
 }
 void started(TestGame& g) {
     gearFitted(g);
-    g.tap("Switch");
     g.tap("Switch");
 }
 void twoNutsBack(TestGame& g) {
@@ -353,10 +353,10 @@ TEST(BuiltInPlayer, FinishesTheMachineRepairFromWhereverItWasLeft) {
                               g.dragTo({1, 1, 0}, 10);
                           }},
                          {"the new gear fitted", machine::gearFitted},
-                         {"the lamps put out",
+                         {"the lamps put out, the new gear fitted",
                           [](TestGame& g) {
-                              machine::gearFitted(g);
                               g.tap("Switch");
+                              machine::gearFitted(g);
                           }},
                          {"the machine started, the lid closing", machine::started},
                          {"two nuts back on", machine::twoNutsBack},

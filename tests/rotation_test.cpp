@@ -1,5 +1,5 @@
 // The turning handle: one direction only, sounds only for small turning
-// steps, completion on the unreduced angle after nearly a full turn, and
+// steps, completion after nearly a full turn from wherever it is gripped, and
 // the short-way jump when the finger goes round the wrong way, which never
 // completes a turn.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST(HandleStep, ExactBoundariesTable) {
         bool turns;
         std::optional<bool> sounds;
         bool complete;
-        float turnedBefore = 360;  // by the finger, the allowed way
+        float turnedBefore = 0;  // by the finger, the allowed way
     };
     const std::optional<bool> keep, on = true, off = false;
     const Case cases[] = {
@@ -46,28 +46,24 @@ TEST(HandleStep, ExactBoundariesTable) {
         {"finger on the sprite: no turn", true, 0, 0, 0, false, keep, false},
         {"the forbidden way: no turn, sounds kept", true, 0, 3, 0, false, keep, false},
         {"exactly opposite counts as anticlockwise", true, 0, 180, 170, false, keep, false},
-        {"ang exactly 0: not complete", true, 5, 0, 5, true, on, false},
-        {"ang just above 0: complete, silent", true, 5, 0.5f, 5, true, off, true},
-        {"ang just below 20: complete", true, 25, 19.5f, 25, true, off, true},
-        {"ang exactly 20: not complete", true, 25, 20, 25, true, on, false},
-        {"unreduced 370 is not 10", true, 15, 370, 375, true, on, false},
-        {"unreduced -350 is not 10", true, 15, -350, -345, true, on, false},
 
         {"anticlockwise 5: sounds", false, 0, 5, 0, true, on, false},
         {"anticlockwise difference -10: silent", false, 0, 10, 0, true, off, false},
         {"anticlockwise, clockwise finger: no turn", false, 0, -3, 0, false, keep, false},
         {"anticlockwise, exactly opposite turns", false, 0, 180, 175, true, on, false},
-        {"anticlockwise ang exactly 0: not complete", false, -5, 0, -5, true, on, false},
-        {"anticlockwise ang -0.5: complete", false, -5, -0.5f, -5, true, off, true},
-        {"anticlockwise ang exactly -20: not complete", false, -25, -20, -25, true, on, false},
-        {"anticlockwise ang -19.5: complete", false, -25, -19.5f, -25, true, off, true},
 
-        // Into the window with little real turning: a jump, or a nudge after one.
-        {"jumped into the window", true, -170, 11, 10, true, off, false, 0},
+        // Completion: more than 340 degrees turned, wherever the angle lies.
+        {"turned exactly 340: not yet", true, -334, -340, -334, true, on, false, 334},
+        {"turned past 340: complete, silent", true, -334, -341, -334, true, off, true, 334},
+        {"complete with the angle far from its start", true, 191, 185, 191, true, off, true, 335},
+        {"a turn the forbidden way adds nothing", true, -334, -330, -334, false, keep, false, 339},
+        {"anticlockwise exactly 340: not yet", false, 334, 340, 334, true, on, false, 334},
+        {"anticlockwise past 340: complete", false, 334, 341, 334, true, off, true, 334},
+
+        // Little real turning: a jump, or a nudge after one.
+        {"jumped most of the way round", true, -170, 11, 10, true, off, false, 300},
         {"a nudge after a jump", true, 11, 10, 11, true, on, false, 1},
-        {"half a turn is not enough", true, 15, 10, 15, true, on, false, 175},
-        {"more than half a turn is", true, 15, 10, 15, true, off, true, 176},
-        {"anticlockwise jump into the window", false, 170, -11, -10, true, off, false, 0},
+        {"anticlockwise jump", false, 170, -11, -10, true, off, false, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,6 +71,9 @@ TEST(HandleStep, ExactBoundariesTable) {
         EXPECT_EQ(s.turns, c.turns);
         EXPECT_EQ(s.sounds, c.sounds);
         EXPECT_EQ(s.complete, c.complete);
+        if (s.turns) {
+            EXPECT_GE(s.turned, c.turnedBefore);
+        }
     }
 }
 
@@ -168,6 +167,35 @@ TEST_F(HandleTest, ClockwiseTurnFollowsSoundsAndCompletesBetween340And360) {
     EXPECT_LT(completedAfter, 360);
 }
 
+// Wherever round the pivot the finger takes hold, straight opposite it
+// (where the finger's angle wraps round) and a hair either side included,
+// almost a full turn the allowed way completes, and nothing less does.
+TEST_F(HandleTest, AlmostAFullTurnCompletesFromAnyGrip) {
+    const float grips[] = {180, 179, -179, 178.7f, -178.7f, 0, 1, -1, 90, -90, 135, -45};
+    for (const bool cw : {true, false}) {
+        for (const float grip : grips) {
+            SCOPED_TRACE(testing::Message()
+                         << (cw ? "clockwise" : "anticlockwise") << " from a grip at " << grip);
+            clockwise = cw;
+            wrench->detach<handleRotation>();
+            wrench->setRotation(0);
+            handle = wrench->attach<handleRotation>();
+            game.frames(1);
+            press(grip);
+            const float way = cw ? -1 : 1;
+            float completedAfter = -1;
+            // 7 degree steps: no step ends on the edge of what counts.
+            for (int step = 1; step <= 110 && completedAfter < 0; ++step) {
+                moveTo(grip + way * 7.0f * step);
+                if (handleRotation::count == 1) completedAfter = 7.0f * step;
+            }
+            release();
+            EXPECT_GT(completedAfter, handleRotation::kFullTurn);
+            EXPECT_LE(completedAfter, 360);
+        }
+    }
+}
+
 TEST_F(HandleTest, BigStepsTurnSilentlyAndTheWrongWayHoldsTheSprite) {
     press(0);
     moveTo(-5);
@@ -220,7 +248,7 @@ TEST_F(HandleTest, GoingRoundTheWrongWayNeverCompletes) {
         moveTo(at - 7.0f * step);
         if (handleRotation::count == 1) completedAfter = 7.0f * step;
     }
-    EXPECT_GT(completedAfter, handleRotation::kRealTurn);
+    EXPECT_GT(completedAfter, handleRotation::kFullTurn);
 }
 
 TEST_F(HandleTest, AnticlockwiseMirrorsItAll) {

@@ -70,9 +70,11 @@ handleRotation::Step handleRotation::decide(float z, float ang, float preAng, bo
     const float fingerStep = s.difAng * -sign;  // positive: the finger went the allowed way
     s.sounds = fingerStep > 0 && fingerStep < 10;
     if (fingerStep > 0) s.turned += d * sign;
-    // On the unreduced angle: a full turn from 0 first lands here.
-    const float along = ang * -sign;
-    if (along > 0 && along < 20 && s.turned > kRealTurn) {
+    // Counted on the turning itself rather than on where the unreduced
+    // angle lands: a finger that took hold straight opposite the pivot
+    // starts that angle at its wrap-around point, where a full turn never
+    // brings it into a window just past its start.
+    if (s.turned > kFullTurn) {
         s.complete = true;
         s.sounds = false;
     }

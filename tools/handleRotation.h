@@ -32,11 +32,12 @@ class handleRotation : public frock::Behaviour {
     void onRelease() override;
     void resetcount() { count = 0; }
 
-    // A sprite that jumps to the finger (the finger having gone more than
-    // half round the wrong way) has not been turned: a turn completes only
-    // after the finger has turned the sprite the allowed way through more
-    // than this, under this handle.
-    static constexpr float kRealTurn = 180;
+    // A turn is complete once the finger has turned the sprite the allowed
+    // way through more than this under this handle: almost a full turn,
+    // wherever round the pivot the finger took hold. A sprite that jumps to
+    // the finger (the finger having gone more than half round the wrong
+    // way) has not been turned, so a jump never counts towards it.
+    static constexpr float kFullTurn = 340;
 
     // What one drag step does, given the sprite's angle z, the finger's `ang`
     // and the previous step's, and how far the finger has turned the sprite

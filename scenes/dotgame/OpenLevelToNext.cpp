@@ -17,7 +17,13 @@ void OpenLevelToNext::bind(frock::Fields& f) {
     f("ads", ads);
     f("adse", adse);
     f("popup", popup);
+    f("indicator", indicator);
 }
+
+namespace {
+constexpr int kDrawHint = 0;
+constexpr int kNextHint = 1;
+}  // namespace
 
 void OpenLevelToNext::start() {
     startRoutine(&OpenLevelToNext::RemovePop);
@@ -32,6 +38,13 @@ void OpenLevelToNext::update() {
     adse.play();
     nextbut.setInteractable(true);
     MiniGameDot::stcounter = 0;
+    frock::at(indicator, kDrawHint).setAlpha(0);
+    frock::at(indicator, kNextHint).setAlpha(255);
+}
+
+void OpenLevelToNext::OpenNextScene() {
+    frock::at(indicator, kNextHint).setAlpha(0);
+    startRoutine(&OpenLevelToNext::NextLevelOpen);
 }
 
 frock::Routine OpenLevelToNext::RemovePop() {
@@ -44,6 +57,9 @@ frock::Routine OpenLevelToNext::RemovePop() {
         if (o->pick) o->pick->enabled = false;
         if (o->button) o->button->interactable = false;
     }
+    // The popup showed the way; from now on a hand does, until the frock is
+    // joined (no dot can be touched while the popup shows).
+    if (!nextbut.interactable()) frock::at(indicator, kDrawHint).setAlpha(255);
 }
 
 frock::Routine OpenLevelToNext::NextLevelOpen() {

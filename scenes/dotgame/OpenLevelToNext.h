@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Registry.h"
@@ -15,12 +17,15 @@ class OpenLevelToNext : public frock::Behaviour {
     frock::EffectRef ps;
     frock::SoundRef ads, adse;
     frock::ObjectRef popup;
+    // Hint hands, shown one at a time once the popup has gone: [0] takes
+    // the pencil to the dots, [1] points at the next button.
+    std::vector<frock::ObjectRef> indicator;
 
     void bind(frock::Fields& f) override;
     void start() override;
     void update() override;
 
-    void OpenNextScene() { startRoutine(&OpenLevelToNext::NextLevelOpen); }
+    void OpenNextScene();
 
     static const frock::Registered registration;
 

@@ -41,6 +41,12 @@ constexpr int kPointed[] = {0, 1, 2, 3, 4, 5, 7};
 constexpr Vec3 kPointAt[] = {{-2.44f, 0.24f, 0}, {-2.42f, -2.71f, 0}, {3.39f, -2.8f, 0},
                              {3.6f, 0.24f, 0},   {-1.89f, -2.38f, 0}, {2.61f, -0.24f, 0},
                              {-2.14f, -0.55f, 0}};
+// The hands over the buttons, which move by themselves: nothing here is
+// text, so every button a step waits for has one.
+constexpr int kSolderHint = 4;
+constexpr int kWrenchButtonHint = 8;
+constexpr int kSolderButtonHint = 9;
+constexpr int kNextButtonHint = 10;
 }  // namespace
 
 void MachineRepairing::bind(frock::Fields& f) {
@@ -77,6 +83,7 @@ void MachineRepairing::start() {
     for (std::size_t k = 0; k < std::size(kPointed); ++k)
         tweens().move(frock::at(indicator, kPointed[k]), kPointAt[k], kPointing).loops(-1);
     for (const auto& r : rotationArrow) r.setAlpha(0);
+    frock::at(indicator, kWrenchButtonHint).setAlpha(255);
     nutColliders.clear();
     for (const auto& n : coverNuts) {
         frock::Collider c;
@@ -92,6 +99,7 @@ void MachineRepairing::start() {
 }
 
 void MachineRepairing::UseWrench() {
+    frock::at(indicator, kWrenchButtonHint).setAlpha(0);
     for (int i = 0; i < 4; ++i) frock::at(indicator, i).setAlpha(255);
     tool1.setPosition(kOrigin);
     // Straight, as a done nut leaves it: a turn counts only when the handle
@@ -109,6 +117,10 @@ void MachineRepairing::UseWrench() {
 }
 
 void MachineRepairing::UseSmoldering() {
+    // The crack's hand waits for the iron: shown with the button's, two
+    // hands would leave a child not knowing which comes first.
+    frock::at(indicator, kSolderButtonHint).setAlpha(0);
+    frock::at(indicator, kSolderHint).setAlpha(255);
     tool2.setPosition(kOrigin);
     tool1.setAlpha(0);
     tool2.setAlpha(255);
@@ -140,6 +152,7 @@ void MachineRepairing::nutDone() {
         end.play();
         end1.play();
         next.setInteractable(true);
+        frock::at(indicator, kNextButtonHint).setAlpha(255);
     }
 }
 
@@ -148,7 +161,7 @@ void MachineRepairing::lidOff() {
     tool1.hide();
     wrench.setInteractable(false);
     tweens().move(lid, kLidAway, 1).onComplete([this] {
-        frock::at(indicator, 4).setAlpha(255);
+        frock::at(indicator, kSolderButtonHint).setAlpha(255);
         smolder.setInteractable(true);
         clockwise = false;
     });
@@ -174,14 +187,17 @@ frock::Routine MachineRepairing::Timer() {
 }
 
 void MachineRepairing::StartMachine() {
-    if (sw == 0) {
+    // With both repairs done, the press the switch's hand asks for starts
+    // the machine, whichever way the lamps were left.
+    const bool starting = fix == 2 && !machineStarted;
+    if (sw == 0 && !starting) {
         for (const auto& l : light) l.setAlpha(0);
         sw = 1;
         return;
     }
     for (const auto& l : light) l.setAlpha(255);
     sw = 0;
-    if (fix != 2 || machineStarted) return;
+    if (!starting) return;
     machineStarted = true;
     auds.play();
     wdrag = false;
@@ -192,10 +208,13 @@ void MachineRepairing::StartMachine() {
 }
 
 void MachineRepairing::lidBack() {
+    // The wrench is still out of sight, as the iron left it: first its
+    // button, whose press shows the nuts' hands, as at the start.
+    frock::at(indicator, kWrenchButtonHint).setAlpha(255);
     for (int i = 0; i < 4; ++i) {
         const frock::ObjectRef ind = frock::at(indicator, i);
         ind.show();
-        ind.setAlpha(255);
+        ind.setAlpha(0);
         // Mirrored, the arrow shows the way back on.
         if (Object* arrow = frock::at(rotationArrow, i).get()) arrow->turnAboutVertical();
     }
@@ -208,6 +227,11 @@ void MachineRepairing::lidBack() {
         coverNuts[i].setAlpha(255);
         nut->addCollider(nutColliders[i]);
     }
+}
+
+void MachineRepairing::OpenNextScene() {
+    frock::at(indicator, kNextButtonHint).setAlpha(0);
+    startRoutine(&MachineRepairing::NextLevelOpen);
 }
 
 frock::Routine MachineRepairing::NextLevelOpen() {

@@ -20,7 +20,8 @@ class MachineRepairing : public frock::Behaviour {
     std::vector<frock::ObjectRef> coverNuts;      // index = nut number
     std::vector<frock::ObjectRef> light;          // the lamps
     std::vector<frock::ObjectRef> indicator;      // [0]-[3] nuts, [4] solder, [5] gear change,
-                                                  // [6] new gear, [7] switch
+                                                  // [6] new gear, [7] switch, and the buttons:
+                                                  // [8] wrench, [9] iron, [10] next
     std::vector<frock::ObjectRef> rotationArrow;  // one per nut
     frock::ObjectRef lid, gear, crackedGear, tool1, tool2;
     frock::ButtonRef next, wrench, smolder;
@@ -37,11 +38,10 @@ class MachineRepairing : public frock::Behaviour {
     void UseSmoldering();
     void ChangeWheel();
     void StartMachine();
-    void OpenNextScene() { startRoutine(&MachineRepairing::NextLevelOpen); }
+    void OpenNextScene();
 
     int nutsOff() const { return nr; }
     int nutsBack() const { return a; }
-    int switchState() const { return sw; }
     bool gearChanged() const { return gearChanging; }
     bool machineRunning() const { return machineStarted; }
     static const frock::Registered registration;

@@ -13,15 +13,13 @@ using frock::driver::scriptNumber;
 
 namespace {
 
-// Put the wrench on nut n (0 to 3) and turn it almost a full turn. The
-// finger grips the handle a little off the straight line left of the pivot,
-// so that the turn is counted on the first time round (a grip exactly
-// opposite the pivot would start the angle at its wrap-around point).
+// Put the wrench on nut n (0 to 3) and turn it almost a full turn, the
+// finger on the handle where it rests, straight left of the nut.
 std::string turnNut(int n, bool clockwise) {
     const std::string nut = "ln" + std::to_string(n + 1);
     std::string s = "press Wrench\ndrag " + nut + " 0.5\nrelease\nwait 0.7\n";
-    s += clockwise ? "press Wrench -0.9 -0.1\norbit Wrench -350 1.5\n"
-                   : "press Wrench -0.9 0.1\norbit Wrench 350 1.5\n";
+    s += clockwise ? "press Wrench -0.9 0\norbit Wrench -350 1.5\n"
+                   : "press Wrench -0.9 0\norbit Wrench 350 1.5\n";
     s += "release\nwait 0.3\n";
     return s;
 }
@@ -65,7 +63,6 @@ MiniGameProgress miniGameProgress(frock::Engine& e) {
     const frock::Object* gear = findAny(e, "NewGear");
     p.gearFitted = gear && !gear->get<Drag>();
     p.gearShown = gear && gear->sprite && gear->sprite->colour.a > 0;
-    p.switchState = m->switchState();
     p.machineStarted = m->machineRunning();
     p.lidBack = p.machineStarted && (usable(e, "BtnWrench") || m->nutsBack() == 4);
     if (p.lidBack)
@@ -111,11 +108,7 @@ std::string miniGamePlay(const MiniGameProgress& done) {
              scriptNumber(2 + g.x) + " " + scriptNumber(0.1f + g.y) + " 0.6\n";
         s += "release\nwait 0.5\n";
     }
-    if (!done.machineStarted) {
-        // A press that puts the lamps out, then the one that lights them and starts.
-        if (done.switchState == 0) s += "tap Switch\nwait 0.2\n";
-        s += "tap Switch\n";
-    }
+    if (!done.machineStarted) s += "tap Switch\n";
     if (!done.lidBack) s += "wait 2.3\n";  // the lid closes
     turnAll(done.nutBack, false);
     s += "wait 0.5\ntap BtnNext\n";

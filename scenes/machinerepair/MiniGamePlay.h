@@ -18,7 +18,6 @@ struct MiniGameProgress {
     bool gearChanged = false;  // the gear-change button has been pressed
     bool gearShown = false;    // the cracked gear has gone and the new one shows
     bool gearFitted = false;
-    int switchState = 0;
     bool machineStarted = false;
     bool lidBack = false;           // it has finished closing again
     std::array<bool, 4> nutBack{};  // by nut, 0 to 3
