@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameBinary.h"
+#include "HintHands.h"
 #include "TestGame.h"
 #include "core/GameManager.h"
 #include "scenes/dotgame/DotGamePlay.h"
@@ -113,6 +114,31 @@ TEST_F(DotGame, StartsWithTheCounterAtNoughtTheInterstitialDueAndNextNotUsable) 
     EXPECT_FALSE(g.usable("BtnNext"));
     EXPECT_EQ(g.alpha("Popup"), 255);
     EXPECT_EQ(touched(), 0);
+}
+
+// Nothing here is text: the popup shows the way first, then a hand takes
+// the pencil to the dots until the frock is joined, and then one points at
+// the next button.
+TEST_F(DotGame, AHandShowsEachStepOnceThePopupHasGone) {
+    using Hands = std::set<std::string>;
+    EXPECT_EQ(shownHands(g), Hands{}) << "the popup shows the way";
+    popupGone();
+    ASSERT_EQ(shownHands(g), Hands{"Indicator"});
+    // From the pencil to where its tip meets a dot.
+    EXPECT_LT(closestFingertip(g, "Indicator", tracer->position()), 0.5f) << "on the pencil";
+    float nearestDot = 1e9f;
+    for (const Object* d : dots)
+        nearestDot =
+            std::min(nearestDot, closestFingertip(g, "Indicator", fingerFor(d->position()), 1.4));
+    EXPECT_LT(nearestDot, 0.3f) << "where the finger takes the tip onto a dot";
+    sweep(0, dots.size());
+    g.release();
+    g.frames(2);
+    ASSERT_TRUE(g.usable("BtnNext"));
+    EXPECT_EQ(shownHands(g), Hands{"Indicator (1)"});
+    EXPECT_LT(closestFingertip(g, "Indicator (1)", g.find("BtnNext")->position()), 0.6f);
+    g.tap("BtnNext");
+    EXPECT_EQ(shownHands(g), Hands{}) << "leaving";
 }
 
 TEST_F(DotGame, ThePopupGoesAfterTwoSecondsWhateverTheChildDoes) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "HintHands.h"
 #include "TestGame.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "scenes/machinerepair/WrenchCollided.h"
@@ -195,6 +196,50 @@ TEST_F(MiniGame, TheRepairPlayedThroughToTheNextScene) {
     const auto loads = traceEvents(g.trace(), "load_scene");
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]["number"], 4);
+}
+
+// Nothing here is text: at every step a hand shows where to press or what
+// to drag, one step at a time, the buttons' hands on their buttons.
+TEST_F(MiniGame, EveryStepShowsWhereToPressOrDrag) {
+    using Hands = std::set<std::string>;
+    const Hands nuts = {"Indicator", "Indicator (1)", "Indicator (2)", "Indicator (3)"};
+    auto pointsAt = [&](const std::string& hand, const std::string& at) {
+        const Object* target = g.find(at);
+        ASSERT_NE(target, nullptr) << at;
+        const Object* button = target->button ? target : nullptr;
+        const float reach = button ? button->button->size.x / 2 : 0.6f;
+        EXPECT_LT(closestFingertip(g, hand, target->position()), reach) << hand << " on " << at;
+    };
+    EXPECT_EQ(shownHands(g), Hands{"Indicator (8)"}) << "the start";
+    pointsAt("Indicator (8)", "BtnWrench");
+    g.tap("BtnWrench");
+    EXPECT_EQ(shownHands(g), nuts);
+    for (int n = 0; n < 4; ++n) nutTurned(n, true);
+    g.seconds(1.1);
+    EXPECT_EQ(shownHands(g), Hands{"Indicator (9)"}) << "the lid away";
+    pointsAt("Indicator (9)", "BtnSolder");
+    g.tap("BtnSolder");
+    EXPECT_EQ(shownHands(g), Hands{"Indicator (4)"}) << "the iron out";
+    g.press("SolderingIron");
+    g.dragTo(at("Crack") + Vec3{0.8f, 0, 0}, 12);
+    g.release();
+    EXPECT_EQ(shownHands(g), Hands{"Indicator (5)"}) << "soldered";
+    pointsAt("Indicator (5)", "BtnGear");
+    gearChanged();
+    EXPECT_EQ(shownHands(g), Hands{"Indicator (6)"}) << "the new gear out";
+    g.dragAndDrop("NewGear", at("BoxCollider"));
+    EXPECT_EQ(shownHands(g), Hands{"Indicator (7)"}) << "the gear in";
+    pointsAt("Indicator (7)", "Switch");
+    g.tap("Switch");
+    g.seconds(2.1);
+    EXPECT_EQ(shownHands(g), Hands{"Indicator (8)"}) << "the lid back";
+    g.tap("BtnWrench");
+    EXPECT_EQ(shownHands(g), nuts);
+    for (int n = 0; n < 4; ++n) nutTurned(n, false);
+    EXPECT_EQ(shownHands(g), Hands{"Indicator (10)"}) << "the nuts back";
+    pointsAt("Indicator (10)", "BtnNext");
+    g.tap("BtnNext");
+    EXPECT_EQ(shownHands(g), Hands{}) << "leaving";
 }
 
 // Let go beyond a nut, the wrench glides home across it: the nut takes it

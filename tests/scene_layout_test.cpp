@@ -1,0 +1,105 @@
+// What a child needs to see lies whole where it belongs on the scene's own
+// background, as the game draws it: the dot game's dots on their board, the
+// cloth layout's tool buttons clear of the shelf behind them.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestGame.h"
+
+using namespace frock;
+
+namespace {
+
+// The scene's background alone, drawn by the game's renderer.
+class Backdrop {
+  public:
+    Backdrop(TestGame& g, const std::string& scene) : g_(g) {
+        g.open(scene);
+        EXPECT_EQ(g.engine().lastSceneError(), "");
+        g.seconds(2.5);  // faded in, the dot game's popup gone
+        g.world().forEach([](Object& o) {
+            if (o.name() == "Background") return;
+            if (o.sprite) o.sprite->colour.a = 0;
+            if (o.image) o.image->colour.a = 0;
+        });
+        const auto file = g.dir() / "backdrop.png";
+        EXPECT_TRUE(g.engine().screenshot(file));
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        EXPECT_TRUE(loaded) << IMG_GetError();
+        if (loaded) shot_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Backdrop() { SDL_FreeSurface(shot_); }
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+
+    // The colour as 0xRRGGBB at a point of the screen; 0 off the picture.
+    unsigned at(Vec2 screen) const {
+        if (!shot_) return 0;
+        // Screen points count up from the bottom, the picture's rows down.
+        const int x = static_cast<int>(std::lround(screen.x));
+        const int y = shot_->h - static_cast<int>(std::lround(screen.y));
+        if (x < 0 || y < 0 || x >= shot_->w || y >= shot_->h) return 0;
+        const auto* p = static_cast<const Uint8*>(shot_->pixels) + y * shot_->pitch + x * 4;
+        return (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2];
+    }
+    unsigned atWorld(Vec3 w) const { return at(g_.screenOf(w)); }
+    unsigned atCanvas(const Object& o, Vec2 offset) const {
+        return at(g_.engine().screenPointOf(o, offset));
+    }
+
+  private:
+    TestGame& g_;
+    SDL_Surface* shot_ = nullptr;
+};
+
+// Every dot, to the edge of its picture, lies on the board's paper, inside
+// its dashed line: neither the wall behind nor the board's edge shows there.
+TEST(SceneLayout, EveryDotLiesWholeOnTheBoard) {
+    TestGame g;
+    const Backdrop board(g, "7.1MiniGame2");
+    // The wall, the board's edge, the table, and past the screen.
+    const std::vector<unsigned> offBoard = {0xfbe1d0, 0xf8d7c3, 0x4a2c4f, 0xc48452, 0x9d6238, 0};
+    int dots = 0;
+    g.world().forEach([&](const Object& o) {
+        if (o.tag() != "Dot" || !o.sprite) return;
+        ++dots;
+        const float r = o.sprite->size.x / 2;
+        for (const Vec3 edge : {Vec3{0, r, 0}, Vec3{0, -r, 0}, Vec3{r, 0, 0}, Vec3{-r, 0, 0}}) {
+            const unsigned c = board.atWorld(o.position() + edge);
+            for (unsigned bad : offBoard)
+                EXPECT_NE(c, bad) << o.name() << " at " << o.position().x << ", " << o.position().y
+                                  << " reaches off the board by " << edge.x << ", " << edge.y;
+        }
+    });
+    EXPECT_EQ(dots, 75);
+}
+
+// The tool buttons stand on the plain wall, clear of the shelf's wood.
+TEST(SceneLayout, TheClothLayoutToolButtonsStandClearOfTheShelf) {
+    TestGame g;
+    const Backdrop shop(g, "3.TailorShopScene");
+    const std::vector<unsigned> shelf = {0xc48452, 0x9d6238, 0xb9774a};
+    for (const char* name : {"BtnTape", "BtnRubber", "BtnScissors", "BtnNext"}) {
+        const Object* button = g.find(name);
+        ASSERT_NE(button, nullptr) << name;
+        const float r = button->image->size.x / 2;
+        for (int i = 0; i < 24; ++i) {
+            const float a = static_cast<float>(i) * 3.14159265f / 12;
+            for (const float k : {0.3f, 0.6f, 0.95f}) {
+                const unsigned c =
+                    shop.atCanvas(*button, {k * r * std::cos(a), k * r * std::sin(a)});
+                for (unsigned wood : shelf)
+                    EXPECT_NE(c, wood)
+                        << name << " lies over the shelf at " << i * 15 << " degrees";
+            }
+        }
+    }
+}
+
+}  // namespace
