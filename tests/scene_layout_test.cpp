@@ -80,25 +80,25 @@ TEST(SceneLayout, EveryDotLiesWholeOnTheBoard) {
     EXPECT_EQ(dots, 75);
 }
 
-// The tool buttons stand on the plain wall, clear of the shelf's wood.
+// The tool buttons stand on the plain wall and floor, clear of the shelf:
+// every paint of the wall and the floor is light, the shelf's wood, its
+// spools and its outline darker.
 TEST(SceneLayout, TheClothLayoutToolButtonsStandClearOfTheShelf) {
     TestGame g;
     const Backdrop shop(g, "3.TailorShopScene");
-    const std::vector<unsigned> shelf = {0xc48452, 0x9d6238, 0xb9774a};
     for (const char* name : {"BtnTape", "BtnRubber", "BtnScissors", "BtnNext"}) {
         const Object* button = g.find(name);
         ASSERT_NE(button, nullptr) << name;
-        const float r = button->image->size.x / 2;
-        for (int i = 0; i < 24; ++i) {
-            const float a = static_cast<float>(i) * 3.14159265f / 12;
-            for (const float k : {0.3f, 0.6f, 0.95f}) {
-                const unsigned c =
-                    shop.atCanvas(*button, {k * r * std::cos(a), k * r * std::sin(a)});
-                for (unsigned wood : shelf)
-                    EXPECT_NE(c, wood)
-                        << name << " lies over the shelf at " << i * 15 << " degrees";
+        // Inside its rim, which may touch the line where the wall meets the floor.
+        const float r = 0.9f * button->image->size.x / 2;
+        int dark = 0;
+        for (float x = -r; x <= r; x += 0.04f)
+            for (float y = -r; y <= r; y += 0.04f) {
+                if (x * x + y * y > r * r) continue;
+                const unsigned green = (shop.atCanvas(*button, {x, y}) >> 8) & 0xff;
+                dark += green < 0xc0;
             }
-        }
+        EXPECT_EQ(dark, 0) << name << " stands over the shelf";
     }
 }
 
