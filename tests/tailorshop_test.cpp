@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HintHands.h"
 #include "TestGame.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/clothlayout/LineCollider.h"
@@ -60,34 +61,21 @@ class TailorShop : public ::testing::Test {
     }
     int traced() { return g.find("Rubber")->get<LineCollider>()->nextSegment(); }
 
-    // The hint hands that show now; a step shows exactly one.
-    std::vector<std::string> shownHints() {
-        std::vector<std::string> shown;
-        for (int i = 0; i <= 10; ++i) {
-            const std::string name = i == 0 ? "Indicator" : "Indicator (" + std::to_string(i) + ")";
-            if (g.alpha(name) == 255) shown.push_back(name);
-        }
-        return shown;
-    }
+    // The hint hand that shows now; a step shows exactly one.
     std::string hint() {
-        const auto shown = shownHints();
+        const auto shown = shownHands(g);
         EXPECT_LE(shown.size(), 1u) << "more than one hand at once";
-        return shown.empty() ? "" : shown.front();
+        return shown.empty() ? "" : *shown.begin();
     }
     // How close the shown hand's fingertip comes to a point over a few
-    // rounds of its motion (the fingertip is up and left of the picture's
-    // middle, turned with the hand).
+    // rounds of its motion, whichever hand the steps show meanwhile.
     float closestFingertip(Vec3 target, double seconds = 3) {
         float best = 1e9f;
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
             g.frames(1);
             const std::string name = hint();
             if (name.empty()) return best;
-            const Object& h = *g.find(name);
-            const float r = h.rotation() * 3.14159265f / 180;
-            const Vec3 tip = h.position() + Vec3{-0.345f * std::cos(r) - 0.348f * std::sin(r),
-                                                 -0.345f * std::sin(r) + 0.348f * std::cos(r), 0};
-            best = std::min(best, distance(tip, target));
+            best = std::min(best, distance(fingertipOf(*g.find(name)), target));
         }
         return best;
     }
