@@ -70,10 +70,10 @@ handleRotation::Step handleRotation::decide(float z, float ang, float preAng, bo
     const float fingerStep = s.difAng * -sign;  // positive: the finger went the allowed way
     s.sounds = fingerStep > 0 && fingerStep < 10;
     if (fingerStep > 0) s.turned += d * sign;
-    // Counted on the turning itself rather than on where the unreduced
-    // angle lands: a finger that took hold straight opposite the pivot
-    // starts that angle at its wrap-around point, where a full turn never
-    // brings it into a window just past its start.
+    // Counted on the turning itself, not on where the finger's angle lies:
+    // a finger that took hold straight opposite the pivot starts that angle
+    // where it wraps round, so no window of it marks a full turn from every
+    // grip.
     if (s.turned > kFullTurn) {
         s.complete = true;
         s.sounds = false;

@@ -102,9 +102,8 @@ void MachineRepairing::UseWrench() {
     frock::at(indicator, kWrenchButtonHint).setAlpha(0);
     for (int i = 0; i < 4; ++i) frock::at(indicator, i).setAlpha(255);
     tool1.setPosition(kOrigin);
-    // Straight, as a done nut leaves it: a turn counts only when the handle
-    // comes round to where it started from straight, so a wrench taken off
-    // a nut half turned would never finish another.
+    // Straight, as a done nut leaves it: every nut starts from the same
+    // look, the handle resting left of it.
     tool1.setRotation(0);
     if (wdrag) {
         // One Drag at a time: a second one would keep the wrench following
