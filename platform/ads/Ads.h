@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Input.h"
@@ -40,6 +42,18 @@ class AdService {
     // The back key, pressed while the service shows something that covers
     // the game: true if it took the key (closing it as its close button does).
     virtual bool takeBackKey() { return false; }
+
+    // Told true when an advert starts covering the game and false when it
+    // has been closed, so the game can stand still meanwhile.
+    void setCoverListener(std::function<void(bool)> f) { coverListener_ = std::move(f); }
+
+  protected:
+    void covering(bool covers) {
+        if (coverListener_) coverListener_(covers);
+    }
+
+  private:
+    std::function<void(bool)> coverListener_;
 };
 
 // Shows nothing, ever.

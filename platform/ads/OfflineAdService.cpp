@@ -84,6 +84,7 @@ void OfflineAdService::showInterstitial() {
     interstitialShowing_ = true;
     closePressed_ = false;
     trace_.event("ad_shown", {{"format", "interstitial"}, {"unit", nextInterstitialUnit()}});
+    covering(true);
 }
 
 void OfflineAdService::startJob(Job::Kind kind, Format format, std::string unit, double delay,
@@ -268,6 +269,7 @@ void OfflineAdService::closeInterstitial() {
     trace_.event("ad_closed", {{"format", "interstitial"}, {"unit", nextInterstitialUnit()}});
     interstitialIndex_ = (interstitialIndex_ + 1) % units_.interstitialUnits.size();
     requestNextInterstitial(0);
+    covering(false);
 }
 
 }  // namespace frock

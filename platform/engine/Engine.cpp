@@ -126,6 +126,14 @@ void Engine::setAdService(std::unique_ptr<AdService> service) {
     ads_.reset();
     adBackend_ = std::move(service);
     ads_ = std::make_unique<TracingAds>(*adBackend_, *trace_);
+    // An advert over the game holds its time, as a phone pauses the app it
+    // hides: a scene opened under it starts its timers, how-to cards and
+    // hints when the child can see them.
+    time_.setHeld(false);
+    adBackend_->setCoverListener([this](bool covers) {
+        time_.setHeld(covers);
+        trace_->event("game_time", {{"held", covers}});
+    });
 }
 
 void Engine::openScene(const std::string& name) {

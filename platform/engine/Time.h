@@ -8,10 +8,15 @@ namespace frock {
 // what the clock on the wall (or the headless fixed step) says.
 class Time {
   public:
-    float deltaTime() const { return unscaledDelta_ * timeScale_; }
+    float deltaTime() const { return held_ ? 0 : unscaledDelta_ * timeScale_; }
     float unscaledDeltaTime() const { return unscaledDelta_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // Held while something outside the game covers it (an advert), as a
+    // phone pauses an app it hides: game time stands still whatever the
+    // scale is set to meanwhile, and only the one who held it lets it go.
+    bool held() const { return held_; }
+    void setHeld(bool held) { held_ = held; }
     double unscaledTime() const { return unscaledTime_; }
     std::int64_t frame() const { return frame_; }
 
@@ -25,6 +30,7 @@ class Time {
   private:
     float unscaledDelta_ = 1.0f / 60.0f;
     float timeScale_ = 1;
+    bool held_ = false;
     double unscaledTime_ = 0;
     std::int64_t frame_ = -1;
 };
