@@ -1,7 +1,5 @@
 #include "menus/GrownUpsGate.h"
 
-#include <algorithm>
-
 #include "menus/ButtonClicks.h"
 #include "platform/engine/Context.h"
 
@@ -13,9 +11,6 @@ const frock::Registered GrownUpsGate::registration =
 namespace {
 // Long enough to read the line after a tap that opened nothing.
 constexpr float kHintLinger = 3;
-// The line keeps clear of the screen's edges and of the banner's strip.
-constexpr float kHintMaxX = 2.6f;
-constexpr float kHintMaxY = 2.3f;
 }  // namespace
 
 void GrownUpsGate::awake() {
@@ -37,6 +32,16 @@ bool GrownUpsGate::heldNow() const {
 
 void GrownUpsGate::update() {
     const float dt = game().time().unscaledDeltaTime();
+    // A greyed button, or one a dialog or page lies over, takes no hold, and
+    // its line must not stand over what covers it.
+    const frock::Button* b = object().button.get();
+    if (!b || !b->interactable || !game().reachable(object())) {
+        held_ = 0;
+        opened_ = false;
+        ring.hide();
+        hideHint();
+        return;
+    }
     if (!heldNow()) {
         held_ = 0;
         opened_ = false;
@@ -47,6 +52,7 @@ void GrownUpsGate::update() {
     if (opened_) return;
     if (held_ == 0) showHint();
     hintLeft_ = kHintLinger;
+    keepHintBeside();
     held_ += dt;
     ring.show();
     ring.setFill(held_ / holdSeconds);
@@ -54,10 +60,20 @@ void GrownUpsGate::update() {
 }
 
 void GrownUpsGate::showHint() {
-    const frock::Vec3 at = object().position() + hintOffset;
-    hint.setPosition({std::clamp(at.x, -kHintMaxX, kHintMaxX), std::min(at.y, kHintMaxY), at.z});
-    hint.show();
+    // One line at a time: another gate's, still lingering, gives way.
+    if (GrownUpsGate* other = hintShownBy.get(); other && other != this) other->hideHint();
     hintShownBy = this;
+    hint.show();
+    keepHintBeside();
+}
+
+void GrownUpsGate::keepHintBeside() {
+    // A line of the button's own stands beside it, upright, even while the
+    // button rolls in; a dialog's line stands where the dialog puts it.
+    frock::Object* line = hint.get();
+    if (!line || line->parent() != &object()) return;
+    line->setPosition(object().position() + hintOffset);
+    line->setRotation(0);
 }
 
 void GrownUpsGate::hideHint() {

@@ -9,12 +9,13 @@
 // behind a press held for a few seconds, as children's app stores ask. The
 // button's own clicks run only when a hold completes; a tap, letting go early
 // or sliding off opens nothing. A ring fills while the finger stays, and a
-// short line tells a grown-up what to do.
+// short line tells a grown-up what to do: it belongs to the button (standing
+// beside it) or to the dialog the button is on, and goes with either.
 class GrownUpsGate : public frock::Behaviour {
   public:
-    frock::ImageRef ring;                // fills round the button while it is held
-    frock::ObjectRef hint;               // the line for grown-ups, shown above the button
-    frock::Vec3 hintOffset{0, 0.9f, 0};  // where the line stands from the button
+    frock::ImageRef ring;   // fills round the button while it is held
+    frock::ObjectRef hint;  // the line for grown-ups: a child of the button or of its dialog
+    frock::Vec3 hintOffset{0, 0.9f, 0};  // where a line of the button's own stands from it
     float holdSeconds = 3;
 
     void bind(frock::Fields& f) override {
@@ -35,6 +36,7 @@ class GrownUpsGate : public frock::Behaviour {
   private:
     bool heldNow() const;
     void showHint();
+    void keepHintBeside();
     void hideHint();
     void open();
 

@@ -17,7 +17,7 @@ namespace {
 struct Gated {
     const char* button;
     const char* ring;
-    bool answeredBefore;  // the advertising question, whose panel lies over the page
+    bool answeredBefore;  // the advertising question, whose panel lies over the menu
     std::function<void(TestGame&)> reach;  // brings the button on screen
     std::function<bool(TestGame&)> opened;
 };
@@ -35,8 +35,8 @@ std::vector<Gated> gatedButtons() {
     auto none = [](TestGame&) {};
     auto answered = [](TestGame& g) { return g.engine().store().hasKey("ConsentSet"); };
     return {
-        {"RateBtn", "RateRing", false, none, [](TestGame& g) { return urlOpened(g, kStore); }},
-        {"WebsiteBtn", "WebsiteRing", false, none,
+        {"RateBtn", "RateRing", true, none, [](TestGame& g) { return urlOpened(g, kStore); }},
+        {"WebsiteBtn", "WebsiteRing", true, none,
          [](TestGame& g) { return urlOpened(g, kWebsite); }},
         {"PrivacyWebBtn", "PrivacyWebRing", true, [](TestGame& g) { g.tap("PrivacyBtn"); },
          [](TestGame& g) { return urlOpened(g, kWebsite); }},
@@ -119,14 +119,14 @@ TEST(GrownUpsGate, OnlyACompletedHoldGetsThrough) {
 
 TEST(GrownUpsGate, AHoldOpensOnceWhenTheRingIsFullAndTheFingerMustLiftForAnother) {
     TestGame g;
-    openMenu(g);
+    openMenu(g, true);
     EXPECT_FALSE(shown(g, "RateRing"));
-    EXPECT_FALSE(shown(g, "GateHint"));
+    EXPECT_FALSE(shown(g, "RateHint"));
     g.press("RateBtn");
     g.seconds(1.5);
     ASSERT_TRUE(shown(g, "RateRing")) << "the ring fills while the finger stays";
     EXPECT_NEAR(g.find("RateRing")->image->fill(), 0.5f, 0.03f);
-    EXPECT_TRUE(shown(g, "GateHint")) << "the line for grown-ups shows during the hold";
+    EXPECT_TRUE(shown(g, "RateHint")) << "the line for grown-ups shows during the hold";
     EXPECT_TRUE(traceEvents(g.trace(), "open_url").empty());
     g.seconds(1.6);
     EXPECT_EQ(traceEvents(g.trace(), "open_url").size(), 1u) << "open as the ring fills";
@@ -142,21 +142,24 @@ TEST(GrownUpsGate, AHoldOpensOnceWhenTheRingIsFullAndTheFingerMustLiftForAnother
 
 TEST(GrownUpsGate, AShortPressLeavesTheLineForAGrownUpToReadThenItGoes) {
     TestGame g;
-    openMenu(g);
+    openMenu(g, true);
     g.tap("WebsiteBtn");
-    EXPECT_TRUE(shown(g, "GateHint"));
+    EXPECT_TRUE(shown(g, "WebsiteHint"));
     EXPECT_FALSE(shown(g, "WebsiteRing")) << "no ring once the finger is off";
     g.seconds(2.5);
-    EXPECT_TRUE(shown(g, "GateHint"));
+    EXPECT_TRUE(shown(g, "WebsiteHint"));
     g.seconds(1);
-    EXPECT_FALSE(shown(g, "GateHint"));
-    // A lingering line does not take away the line of a button held now.
+    EXPECT_FALSE(shown(g, "WebsiteHint"));
+    // A lingering line gives way to the line of a button held now, which
+    // running out does not take away.
     g.tap("WebsiteBtn");
     g.seconds(1);
     g.press("RateBtn");
+    EXPECT_FALSE(shown(g, "WebsiteHint")) << "one line at a time";
     g.seconds(2.5);
-    EXPECT_TRUE(shown(g, "GateHint"));
-    EXPECT_GT(g.find("GateHint")->position().x, 0) << "over the button being held";
+    EXPECT_TRUE(shown(g, "RateHint"));
+    EXPECT_GT(g.find("RateHint")->position().x, g.find("RateBtn")->position().x)
+        << "beside the button being held";
 }
 
 TEST(GrownUpsGate, TheHoldCountsOnTheClockWhileGameTimeIsHeld) {

@@ -26,6 +26,10 @@ std::vector<Object*> Context::withTag(std::string_view tag, bool includeHidden) 
     return e_.world().withTag(tag, includeHidden);
 }
 
+bool Context::reachable(const Object& o) const {
+    return e_.pickAt(e_.screenPointOf(o)) == &o;
+}
+
 Input& Context::input() {
     return e_.input();
 }

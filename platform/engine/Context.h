@@ -37,6 +37,9 @@ class Context {
     ObjectRef find(std::string_view name) const;
     // All objects with the tag in scene order; hidden ones only when asked.
     std::vector<Object*> withTag(std::string_view tag, bool includeHidden = false) const;
+    // Whether the finger, pressing where the object lies, would land on it
+    // and not on something drawn over it (a dialog, a page, their backdrop).
+    bool reachable(const Object& o) const;
 
     Input& input();
     Time& time();
