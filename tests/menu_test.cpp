@@ -170,9 +170,15 @@ std::vector<Vec2> gridInside(float radius, const std::function<bool(Vec2)>& keep
     return out;
 }
 
-TEST_F(Menu, APressAnywhereOnThePlayButtonPlaysEvenBesideTheRateButton) {
+TEST_F(Menu, APressAnywhereOnThePlayButtonsVisiblePartPlays) {
     seconds(3.2);
-    const std::vector<Vec2> points = gridInside(kPlayRadius, [](Vec2) { return true; });
+    // The rate button is drawn whole in front of the play button's edge.
+    const Vec2 playFromRate = kPlayAt - kRateAt;
+    const std::vector<Vec2> points = gridInside(kPlayRadius, [&](Vec2 d) {
+        const Vec2 p = playFromRate + d;
+        return std::sqrt(p.x * p.x + p.y * p.y) >= kRateRadius + 0.05f;
+    });
+    ASSERT_GT(points.size(), 150u);
     tapAround("PlayBtn", points);
     seconds(1.1);
     EXPECT_EQ(traceEvents(g.trace(), "load_scene").size(), points.size())
@@ -180,14 +186,10 @@ TEST_F(Menu, APressAnywhereOnThePlayButtonPlaysEvenBesideTheRateButton) {
     EXPECT_TRUE(traceEvents(g.trace(), "open_url").empty());
 }
 
-TEST_F(Menu, TheRateButtonsVisiblePartStillOpensTheStorePage) {
+TEST_F(Menu, ThePressesAnywhereOnTheRateButtonOpenTheStorePage) {
     seconds(3.2);
-    const Vec2 rateFromPlay = kRateAt - kPlayAt;
-    const std::vector<Vec2> points = gridInside(kRateRadius, [&](Vec2 d) {
-        const Vec2 p = rateFromPlay + d;
-        return std::sqrt(p.x * p.x + p.y * p.y) >= kPlayRadius + 0.05f;
-    });
-    ASSERT_GT(points.size(), 20u);
+    const std::vector<Vec2> points = gridInside(kRateRadius, [](Vec2) { return true; });
+    ASSERT_GT(points.size(), 50u);
     for (Vec2 d : points) holdOpen("RateBtn", d);
     seconds(1.1);
     EXPECT_EQ(traceEvents(g.trace(), "open_url").size(), points.size());
