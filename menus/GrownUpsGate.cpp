@@ -30,23 +30,20 @@ bool GrownUpsGate::heldNow() const {
     return b && b->interactable && game().input().heldWidget() == frock::ObjectRef(object());
 }
 
+bool GrownUpsGate::covered() const {
+    const frock::Button* b = object().button.get();
+    return !b || !b->interactable || !game().reachable(object());
+}
+
 void GrownUpsGate::update() {
     const float dt = game().time().unscaledDeltaTime();
-    // A greyed button, or one a dialog or page lies over, takes no hold, and
-    // its line must not stand over what covers it.
-    const frock::Button* b = object().button.get();
-    if (!b || !b->interactable || !game().reachable(object())) {
-        held_ = 0;
-        opened_ = false;
-        ring.hide();
-        hideHint();
-        return;
-    }
     if (!heldNow()) {
         held_ = 0;
         opened_ = false;
         ring.hide();
-        if (hintLeft_ > 0 && (hintLeft_ -= dt) <= 0) hideHint();
+        // A lingering line goes early when a dialog or page comes over its
+        // button, or greys it: it must not stand over what covers it.
+        if (hintLeft_ > 0 && ((hintLeft_ -= dt) <= 0 || covered())) hideHint();
         return;
     }
     if (opened_) return;

@@ -35,6 +35,7 @@ class GrownUpsGate : public frock::Behaviour {
 
   private:
     bool heldNow() const;
+    bool covered() const;
     void showHint();
     void keepHintBeside();
     void hideHint();
