@@ -82,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t linesBeforeWriting = opening.all.size();
         store.setInt("Consent", consent);
         store.setInt("ConsentSet", consentSet);
+        store.flush();
         fuzz::expect(store.getInt("Consent") == consent && store.getInt("ConsentSet") == consentSet,
                      "a value reads back in the run that wrote it");
         // A store in memory, or a write the file refused, was said so in the log.

@@ -174,9 +174,10 @@ TEST_F(StoreTest, OverwriteChangesOnlyThatKey) {
     EXPECT_EQ(reopened.getInt("LayoutSheet"), 3);
 }
 
-TEST_F(StoreTest, WriteIsInTheFileBeforeTheStoreCloses) {
+TEST_F(StoreTest, FlushedWriteIsInTheFileBeforeTheStoreCloses) {
     Store store(file(), logger());
     store.setInt("Consent", 1);
+    store.flush();
     Store other(file(), logger());
     EXPECT_EQ(other.getInt("Consent"), 1);
     EXPECT_TRUE(logs().empty());
@@ -252,28 +253,41 @@ TEST_F(StoreTest, WriteHookSeesEveryWriteAfterItLands) {
 TEST_F(StoreTest, RefusedWriteIsLoggedAndKeptInMemoryOnly) {
     Store store(file(), logger());
     store.setInt("Consent", 1);
+    store.flush();
     std::vector<std::pair<std::string, int>> hooked;
     store.setWriteHook([&](const std::string& key, int value) { hooked.emplace_back(key, value); });
-    {
-        RawDb locker(file());
-        locker.exec("BEGIN IMMEDIATE");
-        store.setInt("Consent", 2);
-        locker.exec("ROLLBACK");
-    }
+    // Something else in the file turns down a change of "Consent" alone; the writes around
+    // it must still land, though they wait together behind a lock and so share a transaction.
+    RawDb other(file());
+    other.exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN old.key = 'Consent' "
+        "BEGIN SELECT RAISE(ABORT, 'turned down'); END");
+    other.exec("BEGIN IMMEDIATE");
+    store.setInt("LayoutSheet", 3);
+    store.setInt("Consent", 2);
+    store.setInt("ConsentSet", 1);
+    other.exec("ROLLBACK");
+    store.flush();
     ASSERT_EQ(logs().size(), 1u);
     EXPECT_NE(logs()[0].find(file().string()), std::string::npos) << logs()[0];
-    EXPECT_NE(logs()[0].find("Consent"), std::string::npos) << logs()[0];
+    EXPECT_NE(logs()[0].find("\"Consent\" = 2"), std::string::npos) << logs()[0];
+    EXPECT_NE(logs()[0].find("turned down"), std::string::npos) << logs()[0];
     EXPECT_EQ(store.getInt("Consent"), 2);
-    EXPECT_TRUE(hooked.empty());
+    // The hook tells what the game wrote, whatever the file made of it.
+    EXPECT_EQ(hooked, (std::vector<std::pair<std::string, int>>{
+                          {"LayoutSheet", 3}, {"Consent", 2}, {"ConsentSet", 1}}));
     {
         Store view(file(), logger());
         EXPECT_EQ(view.getInt("Consent"), 1);
+        EXPECT_EQ(view.getInt("LayoutSheet"), 3);
+        EXPECT_EQ(view.getInt("ConsentSet"), 1);
     }
 
-    store.setInt("LayoutSheet", 3);
-    EXPECT_EQ(hooked, (std::vector<std::pair<std::string, int>>{{"LayoutSheet", 3}}));
+    other.exec("DROP TRIGGER refuse");
+    store.setInt("Consent", 4);
+    store.flush();
     Store view(file(), logger());
-    EXPECT_EQ(view.getInt("LayoutSheet"), 3);
+    EXPECT_EQ(view.getInt("Consent"), 4);
     EXPECT_EQ(logs().size(), 1u);
 }
 

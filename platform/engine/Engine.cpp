@@ -199,6 +199,8 @@ void Engine::frame(float unscaledDelta) {
         renderer_->setCursorVisible(input_.cursorVisible());
         camera_.setScreen(renderer_->viewWidth(), renderer_->viewHeight());
     }
+    // A write the store's thread could not save is said on the main thread, like every line.
+    store_->passOnNews();
     deliverPointer();
     startPending();
     updateBehaviours();

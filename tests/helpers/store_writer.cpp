@@ -1,5 +1,5 @@
 // Writes the consent keys into the store at argv[1] in a loop, for ever, and
-// says on stdout after each write has returned: "start N" once the store is
+// says on stdout after each write is on disk: "start N" once the store is
 // open (N being the first value it will write), then "Consent N" and
 // "ConsentSet N". Anything the store logs is passed on as "log ..." so the
 // test that kills this program can tell what went wrong.
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     for (;; ++next) {
         for (const char* key : {"Consent", "ConsentSet"}) {
             store.setInt(key, next);
+            store.flush();
             say(std::string(key) + " " + std::to_string(next));
         }
     }
