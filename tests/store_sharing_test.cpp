@@ -77,6 +77,8 @@ TEST_P(StoreCrowd, GamesWritingTogetherLoseNoWrite) {
             for (int round = 1; round <= crowd.rounds; ++round) {
                 store.setInt("Muted", round % 2);
                 store.setInt(gameKey(game), round);
+                // A child's taps come far apart: each round is a transaction of its own.
+                store.flush();
             }
             return 0;
         }));

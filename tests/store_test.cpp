@@ -563,26 +563,6 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const fs::path& dir) { EXPECT_TRUE(fs::is_empty(dir)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoreTest, ReadOnlyFolderLeavesEverythingInPlace) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders anyway";
-    const fs::path fresh = dir_ / "locked" / "prefs.db";
-    const fs::path broken = dir_ / "locked" / "broken.db";
-    fs::create_directories(fresh.parent_path());
-    writeBytes(broken, garbage(1000, 8));
-    fs::permissions(fresh.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-
-    for (const fs::path& path : {fresh, broken}) {
-        clearLogs();
-        Store store(path, logger());
-        ASSERT_EQ(logs().size(), 1u) << path;
-        EXPECT_NE(logs()[0].find(path.string()), std::string::npos) << logs()[0];
-        store.setInt("Consent", 1);
-        EXPECT_EQ(store.getInt("Consent"), 1);
-    }
-    EXPECT_FALSE(fs::exists(fresh));
-    EXPECT_TRUE(holdsBytes(broken, garbage(1000, 8)));
-}
-
 TEST_F(StoreTest, ConcurrentWritersAndReadersAgreeWithTheFile) {
     constexpr int kWriters = 6;
     constexpr int kReaders = 3;

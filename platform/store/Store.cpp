@@ -31,6 +31,7 @@ Store::Store(fs::path file, LogFn log)
     values_ = std::move(found.values);
     if (found.file) writer_ = std::make_shared<store::StoreWriter>(std::move(found.file), name_);
     if (found.complaint) log_(*found.complaint);
+    passOnNews();
 }
 
 Store::~Store() {

@@ -191,6 +191,10 @@ std::string whyNotWritable(const fs::path& path, const std::string& otherwise) {
 
 }  // namespace
 
+bool Failure::lockedOut() const {
+    return (code & 0xff) == SQLITE_BUSY;
+}
+
 StoreFile::StoreFile(sqlite3* db) : db_(db) {}
 
 StoreFile::~StoreFile() {
@@ -218,8 +222,7 @@ int StoreFile::onBusy(void* self, int tries) {
 // SQLite answers "busy" without asking onBusy in a few cases (another program recovering
 // the log, say): those writes are tried again too, after a nap.
 bool StoreFile::keepWaiting(const std::optional<Failure>& failure) {
-    if (!failure || (failure->code & 0xff) != SQLITE_BUSY) return false;
-    if (giveUp_ && giveUp_()) return false;
+    if (!failure || !failure->lockedOut() || !giveUp_ || giveUp_()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
@@ -292,7 +295,8 @@ Opening openFile(const fs::path& path) {
     }
     for (const Access access : {Access::ReadOnly, Access::Unchanging}) {
         Opening reading = readAt(path, access);
-        if (fileIsAtFault(reading.failure.code)) return reading;
+        // Damage seen without SQLite's locks may be another program's write half done.
+        if (access == Access::ReadOnly && fileIsAtFault(reading.failure.code)) return reading;
         if (!reading.readable) continue;
         reading.file.reset();
         reading.notWritable = whyNotWritable(path, result.failure.reason);

@@ -21,6 +21,7 @@ using Values = std::map<std::string, int, std::less<>>;
 struct Failure {
     int code;  // SQLite's result code; SQLITE_CORRUPT for damage found by our own checks
     std::string reason;
+    bool lockedOut() const;  // another program holds the file
 };
 
 struct Write {
@@ -40,7 +41,7 @@ class StoreFile {
     void closeUntouched();
 
     // From here on the file waits for other programs' locks for as long as they are held,
-    // until `giveUp` says otherwise; each attempt to write sleeps a moment between tries.
+    // until `giveUp` says otherwise; until then it waits half a second, as it did to be read.
     void waitForLocks(std::function<bool()> giveUp);
 
     // Makes the file ready for write(); the reason it cannot be, or nothing.

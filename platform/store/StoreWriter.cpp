@@ -1,6 +1,7 @@
 #include "platform/store/StoreWriter.h"
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace frock::store {
@@ -21,8 +22,20 @@ std::int64_t nanosecondsNow() {
 
 StoreWriter::StoreWriter(std::unique_ptr<StoreFile> file, std::string name)
     : name_(std::move(name)), file_(std::move(file)) {
-    file_->waitForLocks([this] { return givingUp(); });
-    thread_ = std::thread([this] { run(); });
+    // Mostly the file is ready at once, as it is read; only when another game holds it does
+    // the store's thread wait to make it ready.
+    std::optional<Failure> failure = file_->prepareForWriting();
+    const bool waitToPrepare = failure && failure->lockedOut();
+    if (failure && !waitToPrepare) unwritable(*failure);
+    writing_ = waitToPrepare;
+    if (file_) file_->waitForLocks([this] { return givingUp(); });
+    thread_ = std::thread([this, waitToPrepare] { run(waitToPrepare); });
+}
+
+void StoreWriter::unwritable(const Failure& failure) {
+    file_.reset();
+    news_.push_back(name_ + " cannot be written (" + failure.reason +
+                    "); changes are kept in memory for this run only");
 }
 
 StoreWriter::~StoreWriter() {
@@ -37,7 +50,7 @@ void StoreWriter::finish() {
         giveUpAt_ = nanosecondsNow() +
                     std::chrono::duration_cast<std::chrono::nanoseconds>(kEndGrace).count();
     }
-    work_.notify_one();
+    changed_.notify_all();
     thread_.join();
 }
 
@@ -52,13 +65,18 @@ void StoreWriter::add(Write write) {
         queue_.push_back(std::move(write));
         ++added_;
     }
-    work_.notify_one();
+    changed_.notify_all();
 }
 
 void StoreWriter::flush() {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = added_;
-    landed_.wait(lock, [&] { return done_ >= target; });
+    while (done_ < target) {
+        if (!writing_ && !queue_.empty())
+            writeQueued(lock);
+        else
+            changed_.wait(lock);
+    }
 }
 
 std::vector<std::string> StoreWriter::takeNews() {
@@ -66,24 +84,32 @@ std::vector<std::string> StoreWriter::takeNews() {
     return std::exchange(news_, {});
 }
 
-void StoreWriter::run() {
-    if (auto failure = file_->prepareForWriting()) {
-        file_.reset();
-        std::lock_guard lock(mutex_);
-        news_.push_back(name_ + " cannot be written (" + failure->reason +
-                        "); changes are kept in memory for this run only");
-    }
+void StoreWriter::writeQueued(std::unique_lock<std::mutex>& lock) {
+    writing_ = true;
+    const std::vector<Write> batch = std::exchange(queue_, {});
+    lock.unlock();
+    std::vector<std::string> said = file_ ? writeAll(batch) : std::vector<std::string>{};
+    lock.lock();
+    writing_ = false;
+    done_ += batch.size();
+    news_.insert(news_.end(), said.begin(), said.end());
+    changed_.notify_all();
+}
+
+void StoreWriter::run(bool prepareFirst) {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        work_.wait(lock, [&] { return !queue_.empty() || ending_; });
-        if (queue_.empty()) break;
-        const std::vector<Write> batch = std::exchange(queue_, {});
+    if (prepareFirst) {
         lock.unlock();
-        std::vector<std::string> said = file_ ? writeAll(batch) : std::vector<std::string>{};
+        std::optional<Failure> failure = file_->prepareForWriting();
         lock.lock();
-        done_ += batch.size();
-        news_.insert(news_.end(), said.begin(), said.end());
-        landed_.notify_all();
+        if (failure) unwritable(*failure);
+        writing_ = false;
+        changed_.notify_all();
+    }
+    for (;;) {
+        changed_.wait(lock, [&] { return !writing_ && (!queue_.empty() || ending_); });
+        if (queue_.empty()) break;
+        writeQueued(lock);
     }
     lock.unlock();
     // Closing may fold the log into the file: that too is the writer's work.

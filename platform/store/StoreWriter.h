@@ -25,7 +25,9 @@ class StoreWriter {
     StoreWriter& operator=(const StoreWriter&) = delete;
 
     void add(Write write);  // only before finish()
-    // Returns once every write added before it is on disk or refused.
+    // Returns once every write added before it is on disk or refused. A caller that waits
+    // anyway writes what is queued itself when the store's thread is not at it, which spares
+    // it two hand-overs between threads.
     void flush();
     // What went wrong since last asked, a line each, for the log: writes the file refused,
     // or the file turning out not to be writable.
@@ -35,15 +37,19 @@ class StoreWriter {
     void finish();
 
   private:
-    void run();
+    void run(bool prepareFirst);              // the file being made ready while `writing_` is set
+    void unwritable(const Failure& failure);  // with the lock held, or before the thread runs
+    // Writes all that is queued; entered and left with `lock` held.
+    void writeQueued(std::unique_lock<std::mutex>& lock);
     std::vector<std::string> writeAll(const std::vector<Write>& writes);
     bool givingUp() const;
 
     const std::string name_;
-    std::unique_ptr<StoreFile> file_;  // the writer thread's alone; null once unwritable
+    // Used by one thread at a time, whichever set `writing_`; null once unwritable.
+    std::unique_ptr<StoreFile> file_;
     std::mutex mutex_;
-    std::condition_variable work_;    // writes to make, or the end
-    std::condition_variable landed_;  // a batch of writes is done
+    std::condition_variable changed_;  // writes added or done, or the end
+    bool writing_ = false;             // the file is in use
     std::vector<Write> queue_;
     std::uint64_t added_ = 0;
     std::uint64_t done_ = 0;
