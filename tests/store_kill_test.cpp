@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -125,9 +126,11 @@ class StoreKillTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Starts the helper, kills it `after` from its start (or from its
-    // store's opening, when `fromOpen`), and returns all it said.
-    std::string runAndKill(std::chrono::microseconds after, bool fromOpen, int& status) {
+    // Starts the helper, kills it `after` from its start (or, when `lines`
+    // is not negative, from the line it says after opening its store and that
+    // many writes), and returns all it said. Counted from the helper's own
+    // lines, the kills land among its writes however slowly the disk syncs.
+    std::string runAndKill(std::chrono::microseconds after, int lines, int& status) {
         int out[2];
         if (::pipe(out) != 0) ADD_FAILURE() << "no pipe";
         const pid_t child = ::fork();
@@ -142,7 +145,7 @@ class StoreKillTest : public ::testing::Test {
         std::string said;
         char buffer[4096];
         auto deadline = Clock::now() + after;
-        bool waiting = fromOpen;
+        bool waiting = lines >= 0;
         for (;;) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -155,7 +158,7 @@ class StoreKillTest : public ::testing::Test {
             const ssize_t n = ::read(out[0], buffer, sizeof buffer);
             if (n <= 0) break;
             said.append(buffer, static_cast<std::size_t>(n));
-            if (waiting && said.find('\n') != std::string::npos) {
+            if (waiting && std::count(said.begin(), said.end(), '\n') > lines) {
                 waiting = false;
                 deadline = Clock::now() + after;
             }
@@ -182,20 +185,22 @@ TEST_F(StoreKillTest, EveryWriteThatReturnedOutlivesAKill) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> micros(0, 6000);
     std::bernoulli_distribution fromOpen(0.7);
+    std::uniform_int_distribution<int> writesFirst(0, 3);
 
     std::map<std::string, int> announced;  // the last write of each key that returned
     int killedWriting = 0;
     for (int round = 1; round <= kills; ++round) {
         const std::chrono::microseconds after(micros(random));
-        const bool afterOpen = fromOpen(random);
+        const int lines = fromOpen(random) ? writesFirst(random) : -1;
         int status = 0;
-        const std::string said = runAndKill(after, afterOpen, status);
+        const std::string said = runAndKill(after, lines, status);
         const Heard heard = parse(said);
-        const std::string where = "round " + std::to_string(round) + " of " +
-                                  std::to_string(kills) + " (seed " + std::to_string(seed) +
-                                  ", killed " + std::to_string(after.count()) + " us after " +
-                                  (afterOpen ? "opening" : "starting") + ", its last words " +
-                                  said.substr(said.size() > 80 ? said.size() - 80 : 0) + ")";
+        const std::string where =
+            "round " + std::to_string(round) + " of " + std::to_string(kills) + " (seed " +
+            std::to_string(seed) + ", killed " + std::to_string(after.count()) + " us after " +
+            (lines < 0 ? std::string("starting")
+                       : "opening and " + std::to_string(lines) + " writes") +
+            ", its last words " + said.substr(said.size() > 80 ? said.size() - 80 : 0) + ")";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << where << ": the helper ended by itself: " << said;
         ASSERT_TRUE(heard.problems.empty()) << where << ": " << heard.problems.front();

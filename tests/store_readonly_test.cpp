@@ -201,8 +201,11 @@ TEST_P(StoreReadOnlyValues, AreReadAndThisRunsChangesStayInMemory) {
     leaving.make(file);
     std::map<std::string, int> expected = kStored;
     if (fs::exists(fs::path(file) += "-wal")) expected["Muted"] = 2;
+    // The -shm file is SQLite's scratch index of the log, which a reader may rebuild; the
+    // data is in the others.
     std::map<std::string, std::string> before;
-    for (const fs::path& f : fs::directory_iterator(folder())) before[f.string()] = readBytes(f);
+    for (const fs::path& f : fs::directory_iterator(folder()))
+        if (!f.string().ends_with("-shm")) before[f.string()] = readBytes(f);
     way.prepare(folder(), file);
 
     const std::vector<std::string> said = runAs(way, [&](const Child::Say& say) {
@@ -231,7 +234,7 @@ TEST_P(StoreReadOnlyValues, AreReadAndThisRunsChangesStayInMemory) {
     EXPECT_NE(log.find(way.reason), std::string::npos) << log;
 
     // Nothing was touched, and the values are there for the next run that may write.
-    for (const auto& [path, bytes] : before) EXPECT_EQ(readBytes(path), bytes) << path;
+    for (const auto& [path, bytes] : before) EXPECT_TRUE(readBytes(path) == bytes) << path;
     fs::permissions(folder(), fs::perms::owner_all, fs::perm_options::add);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
     std::vector<std::string> lines;

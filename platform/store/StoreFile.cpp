@@ -283,6 +283,8 @@ Opening openFile(const fs::path& path) {
                               ::access(path.parent_path().c_str(), W_OK) != 0;
         if (readOnly) {
             result.notWritable = whyNotWritable(path, "SQLite opened it for reading only");
+            // A store this run does not write is left as it was, log and all.
+            result.file->closeUntouched();
             result.file.reset();
         }
         return result;
