@@ -240,13 +240,13 @@ void Engine::deliverPointer() {
                 input_.setPointer(ev.screen, true);
                 pressedNow = true;
                 releasePress();
-                if (Object* w = pickWidget(ev.screen)) {
-                    pressedWidget_ = ObjectRef(w);
-                    if (w->button && w->button->interactable) w->button->squash = 0.12f;
+                Object* o = pickAt(ev.screen);
+                if (!o) break;
+                if (o->inCanvas()) {
+                    pressedWidget_ = ObjectRef(o);
+                    if (o->button && o->button->interactable) o->button->squash = 0.12f;
                     break;
                 }
-                Object* o = pickWorld(ev.screen);
-                if (!o) break;
                 pressed_ = ObjectRef(o);
                 pressedBehaviours_.clear();
                 for (const auto& b : o->behaviours())
@@ -526,29 +526,55 @@ Vec2 Engine::screenPointOf(const Object& o, Vec2 offset) const {
 }
 
 Object* Engine::pickAt(Vec2 screen) const {
-    if (Object* w = pickWidget(screen)) return w;
+    if (Object* o = pickInterface(screen)) return o;
     return pickWorld(screen);
 }
 
 Object* Engine::pickWidget(Vec2 screen) const {
+    Object* o = pickInterface(screen);
+    return o && o->inCanvas() ? o : nullptr;
+}
+
+bool Engine::widgetUnder(const Object& o, Vec2 screen) const {
+    if (!(o.button || o.image)) return false;
+    const Canvas* canvas = o.canvasAbove();
+    if (!canvas) return false;
+    // A fully transparent image does not stop the finger.
+    if (!o.button && o.image->colour.a <= 0) return false;
+    const Vec2 size = o.button ? o.button->size : o.image->size;
+    const Vec2 s = o.scale();
+    const Vec2 c = camera_.screenToCanvas(screen, canvas->scaleFactor);
+    const Vec2 centre = o.position().xy();
+    const Vec2 span{size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
+    return o.button && o.button->round ? insideEllipse(c, centre, span)
+                                       : insideBox(c, centre, span);
+}
+
+bool Engine::worldUnder(const Object& o, Vec2 world) const {
+    if (o.sprite && o.sprite->colour.a <= 0) return false;
+    const Vec2 local = o.toLocal(world);
+    for (const auto& c : o.colliders)
+        if (c->enabled && insideCollider(*c, local)) return true;
+    return o.pick && o.pick->enabled && insideBox(local, o.pick->offset, o.pick->size);
+}
+
+// The widgets and the world objects drawn among them, as they are drawn:
+// what is on top takes the press.
+Object* Engine::pickInterface(Vec2 screen) const {
+    const Vec2 p = camera_.screenToWorld(screen).xy();
     Object* best = nullptr;
     int bestOrder = 0;
     world_.forEach([&](Object& o) {
-        if (!o.active() || !(o.button || o.image)) return;
-        const Canvas* canvas = o.canvasAbove();
-        if (!canvas) return;
-        // A fully transparent image does not stop the finger.
-        if (!o.button && o.image->colour.a <= 0) return;
-        const Vec2 size = o.button ? o.button->size : o.image->size;
-        const Vec2 s = o.scale();
-        const Vec2 c = camera_.screenToCanvas(screen, canvas->scaleFactor);
-        const Vec2 centre = o.position().xy();
-        const Vec2 span{size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
-        if (o.button && o.button->round ? !insideEllipse(c, centre, span)
-                                        : !insideBox(c, centre, span))
-            return;
-        const int order = o.image ? o.image->order : 0;
-        // Later and higher-ordered widgets are drawn over earlier ones.
+        if (!o.active()) return;
+        int order = 0;
+        if (o.inCanvas()) {
+            if (!widgetUnder(o, screen)) return;
+            order = o.image ? o.image->order : 0;
+        } else {
+            if (!o.sprite || !o.sprite->overInterface || !worldUnder(o, p)) return;
+            order = o.sprite->order;
+        }
+        // Later and higher-ordered ones are drawn over earlier ones.
         if (!best || order >= bestOrder) {
             best = &o;
             bestOrder = order;
@@ -562,14 +588,7 @@ Object* Engine::pickWorld(Vec2 screen) const {
     Object* best = nullptr;
     int bestOrder = 0;
     world_.forEach([&](Object& o) {
-        if (!o.active() || o.inCanvas()) return;
-        if (o.sprite && o.sprite->colour.a <= 0) return;
-        const Vec2 local = o.toLocal(p);
-        bool hit = false;
-        for (const auto& c : o.colliders)
-            if (c->enabled && insideCollider(*c, local)) hit = true;
-        if (o.pick && o.pick->enabled && insideBox(local, o.pick->offset, o.pick->size)) hit = true;
-        if (!hit) return;
+        if (!o.active() || o.inCanvas() || !worldUnder(o, p)) return;
         const int order = o.sprite ? o.sprite->order : 0;
         if (!best || order >= bestOrder) {
             best = &o;

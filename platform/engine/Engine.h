@@ -150,7 +150,10 @@ class Engine {
     void installScene(std::unique_ptr<LoadedScene> s);
     void sweepDetached();
     Object* pickWidget(Vec2 screen) const;
+    Object* pickInterface(Vec2 screen) const;
     Object* pickWorld(Vec2 screen) const;
+    bool widgetUnder(const Object& o, Vec2 screen) const;
+    bool worldUnder(const Object& o, Vec2 world) const;
 
     EngineOptions options_;
     World world_;

@@ -55,7 +55,10 @@ void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
         if (!o.active()) return;
         const bool inCanvas = o.inCanvas();
         auto& items = inCanvas ? m.widgetItems : m.worldItems;
-        if (!inCanvas && o.sprite) items.push_back({o.sprite->order, sequence++, &o, Kind::Sprite});
+        if (!inCanvas && o.sprite) {
+            auto& layer = o.sprite->overInterface ? m.widgetItems : m.worldItems;
+            layer.push_back({o.sprite->order, sequence++, &o, Kind::Sprite});
+        }
         // An image outside any canvas lies in the world among the sprites
         // (a cloth sheet that unrolls under the tools).
         if (o.image) items.push_back({o.image->order, sequence++, &o, Kind::Image});
@@ -69,7 +72,12 @@ void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
     std::sort(m.worldItems.begin(), m.worldItems.end(), drawnBefore);
     std::sort(m.widgetItems.begin(), m.widgetItems.end(), drawnBefore);
     for (const Impl::Item& item : m.worldItems) m.drawWorld(item);
-    for (const Impl::Item& item : m.widgetItems) m.drawWidget(item);
+    for (const Impl::Item& item : m.widgetItems) {
+        if (item.kind == Kind::Sprite)
+            m.drawWorld(item);
+        else
+            m.drawWidget(item);
+    }
     m.drawGui(gui);
     if (overlay) overlay(*this);
     m.textures->endFrame();

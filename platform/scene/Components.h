@@ -18,6 +18,10 @@ struct Sprite {
     Vec2 size{1, 1};  // drawn size in world units at scale 1
     Colour colour;
     int order = 0;  // higher is drawn in front
+    // Drawn among the interface's widgets by `order`, over those of lower
+    // order, and pressed before them where it lies over them: a tool the
+    // child can leave anywhere is never lost under a button.
+    bool overInterface = false;
 };
 
 // How an image widget reveals itself as its fill amount grows.

@@ -203,7 +203,7 @@ class Builder {
     }
 
     void sprite(Object& o, const json& j, const std::string& w) {
-        onlyKeys(j, w, {"picture", "size", "colour", "order"});
+        onlyKeys(j, w, {"picture", "size", "colour", "order", "overInterface"});
         auto s = std::make_unique<Sprite>();
         if (j.contains("picture")) {
             s->picture = picture(j["picture"], w + ".picture");
@@ -212,6 +212,8 @@ class Builder {
         if (j.contains("size")) s->size = size2(j["size"], w + ".size");
         if (j.contains("colour")) s->colour = colour(j["colour"], w + ".colour");
         if (j.contains("order")) s->order = integer(j["order"], w + ".order");
+        if (j.contains("overInterface"))
+            s->overInterface = boolean(j["overInterface"], w + ".overInterface");
         o.sprite = std::move(s);
     }
 
