@@ -3,6 +3,7 @@
 // let go between dots and taken up again, with every cloth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ class Cutting : public ::testing::Test {
   protected:
     TestGame g;
     Object* scissors = nullptr;
-    Vec3 blade;  // the scissors' cutting point, from their middle
+    Vec3 blade;  // the middle of the scissors' blades, from their screw
 
     void openWith(int cloth) {
         LayoutSheet::value = cloth;
@@ -58,10 +59,17 @@ class Cutting : public ::testing::Test {
     }
     // The held scissors' cutting point taken to a point.
     void cutAt(Vec3 p, int steps = 6) { g.dragTo(p - blade, steps); }
-    // Taken up where they lie and brought in from inside the frock.
+    // Taken up where they lie, brought in through the frock and to the left
+    // of the first dot, the blades clear of every dot.
     void takeUp() {
         g.press("Scissor");
         cutAt({0, 0.3f, 0}, 10);
+        cutAt({-1.3f, 1.608f, 0}, 10);
+    }
+    // The blades brought down onto a dot from just above it.
+    void cutFromAbove(Vec3 p) {
+        cutAt(p + Vec3{0, 0.34f, 0});
+        cutAt(p);
     }
     // Dots from..to cut in turn with the held scissors.
     void sweep(int from, int to, int steps = 6) {
@@ -84,9 +92,8 @@ class Cutting : public ::testing::Test {
 };
 
 // The scene holds exactly the dots its count needs, each big enough for a
-// finger, and no two so close that the blade touches both: the next dot
-// would already be touched when it became next and never count.
-TEST_F(Cutting, TheSceneHoldsTwentyFourDotsThatTheBladeTouchesOneAtATime) {
+// finger.
+TEST_F(Cutting, TheSceneHoldsTwentyFourDotsBigEnoughForAFinger) {
     const std::vector<Object*> tagged = g.engine().context().withTag("Dot");
     ASSERT_EQ(tagged.size(), static_cast<std::size_t>(DotCollision::kDots));
     EXPECT_EQ(g.find("Dot"), nullptr) << "the template's model is no dot";
@@ -94,7 +101,6 @@ TEST_F(Cutting, TheSceneHoldsTwentyFourDotsThatTheBladeTouchesOneAtATime) {
     ASSERT_EQ(cutter.dot.size(), tagged.size());
     EXPECT_EQ(cutter.text.size(), tagged.size());
     EXPECT_EQ(cutter.greenDot.size(), tagged.size());
-    const float bladeRadius = scissors->colliders[0]->radius;
     for (std::size_t a = 0; a < tagged.size(); ++a) {
         EXPECT_EQ(cutter.dot[a].get(), tagged[a]) << "cutting order is the file's order";
         ASSERT_EQ(tagged[a]->colliders.size(), 1u);
@@ -102,11 +108,6 @@ TEST_F(Cutting, TheSceneHoldsTwentyFourDotsThatTheBladeTouchesOneAtATime) {
         EXPECT_EQ(ca.shape, ShapeKind::Circle);
         // Zoomed to size 2, 0.44 units look as big as 0.7 at the usual 3.2.
         EXPECT_GE(2 * ca.radius, 0.44f) << tagged[a]->name();
-        for (std::size_t b = a + 1; b < tagged.size(); ++b) {
-            const float gap = distance(tagged[a]->position(), tagged[b]->position()) - ca.radius -
-                              tagged[b]->colliders[0]->radius;
-            EXPECT_GT(gap, 2 * bladeRadius) << tagged[a]->name() << " and " << tagged[b]->name();
-        }
     }
 }
 
@@ -202,7 +203,9 @@ TEST_F(Cutting, OutOfTurnDotsDoNothing) {
     takeUp();
     sweep(1, 2);
     ASSERT_EQ(next(), 2);
+    // Through the frock's middle from one to the next, clear of dot 3.
     for (int n : {5, 24, 10, 4}) {
+        cutAt({0, 0, 0});
         cutAt(at(dot(n)));
         EXPECT_EQ(next(), 2) << dot(n);
         EXPECT_EQ(g.alpha(dot(n)), 255);
@@ -211,7 +214,7 @@ TEST_F(Cutting, OutOfTurnDotsDoNothing) {
         EXPECT_EQ(g.find(label(n))->text->colour.a, 255);
     }
     cutAt({0, 0.3f, 0});
-    sweep(3, 3);
+    cutFromAbove(at(dot(3)));
     EXPECT_EQ(next(), 3);
     EXPECT_EQ(DotCollision::counter, 3);
 }
@@ -243,7 +246,7 @@ TEST_F(Cutting, AFastSweepAlongTheHemCutsEveryDotItCrosses) {
 
 // Let go beside the frock, the scissors stay there; taken up again they
 // cut on from the dot that is next. Dropped on a dot that is not next, they
-// count it only once it is next and they come to it again.
+// count it only once it is next and the blades lie on it.
 TEST_F(Cutting, ScissorsLetGoAnywhereCutOnWhenTakenUpAgain) {
     takeUp();
     sweep(1, 3);
@@ -258,6 +261,7 @@ TEST_F(Cutting, ScissorsLetGoAnywhereCutOnWhenTakenUpAgain) {
     EXPECT_EQ(next(), 3);
 
     g.press("Scissor");
+    cutAt({1.6f, 0.2f, 0});
     cutAt(at(dot(5)));
     g.release();
     EXPECT_EQ(next(), 3) << "dropped on the dot after next";
@@ -331,6 +335,112 @@ TEST_F(Cutting, TheBuiltInPlayerCutsOnFromWhereTheChildLeftOff) {
         for (const auto& e : traceEvents(t.trace(), "load_scene")) asked.push_back(e["number"]);
         EXPECT_EQ(asked, std::vector<int>{6});
         for (const auto& e : traceEvents(t.trace(), "error")) ADD_FAILURE() << e["text"];
+    }
+}
+
+// Wherever along the blades a dot lies, from the screw to the tips, it is
+// cut: a child puts the scissors' middle on the dot as often as the tips.
+TEST(CuttingBlades, ADotUnderAnyPartOfTheBladesIsCut) {
+    // Points of the blades in the picture's frame, from the screw (0) to the
+    // tips (0.45 of the picture's width); the scissors lie mirrored.
+    for (float along : {0.0f, 0.1f, 0.22f, 0.34f, 0.42f}) {
+        SCOPED_TRACE("along " + std::to_string(along));
+        TestGame g;
+        LayoutSheet::value = 1;
+        g.open("CuttingScene");
+        Object& s = *g.find("Scissor");
+        const Vec2 local{along * s.sprite->size.x, 0};
+        const Vec2 p = s.toWorld(local);
+        const Vec3 point = Vec3{p.x, p.y, 0} - s.position();
+        g.press("Scissor");
+        // Up from where they rest, along over the top dots and down onto
+        // the first from just above it.
+        const Vec3 first = g.find(dot(1))->position();
+        const Vec3 above = first + Vec3{0, 0.34f, 0};
+        g.dragTo(Vec3{s.position().x, above.y, 0}, 10);
+        g.dragTo(above - point, 20);
+        EXPECT_EQ(s.get<DotCollision>()->next(), 0) << "nothing under the blades yet";
+        g.dragTo(first - point, 10);
+        // The blades lying on from there may reach dot 2 as well.
+        EXPECT_GE(s.get<DotCollision>()->next(), 1);
+        EXPECT_EQ(g.alpha(green(1)), 255);
+    }
+}
+
+// A ring swells and shrinks round the dot to cut next; a dot passed by
+// keeps it, so the child sees what holds the cut up; it goes with the last.
+TEST_F(Cutting, ARingPulsesRoundTheDotToCutNext) {
+    Object* ring = g.find("NextRing");
+    ASSERT_NE(ring, nullptr);
+    auto ringOn = [&](int n) {
+        return ring->active() && ring->sprite->colour.a == 255 &&
+               distance(ring->position(), at(dot(n))) < 1e-4f;
+    };
+    EXPECT_TRUE(ringOn(1));
+    float smallest = 1e9f, largest = 0;
+    for (int f = 0; f < 60; ++f) {
+        g.frames(1);
+        smallest = std::min(smallest, ring->scale().x);
+        largest = std::max(largest, ring->scale().x);
+    }
+    EXPECT_GT(largest / smallest, 1.15f) << "it pulses";
+
+    takeUp();
+    sweep(1, 1);
+    EXPECT_TRUE(ringOn(2));
+    // Over the top to dot 3, clear of dot 2: dot 2 keeps the ring.
+    cutAt(at(dot(1)) + Vec3{0, 0.34f, 0});
+    cutAt(at(dot(3)) + Vec3{0, 0.34f, 0});
+    cutAt(at(dot(3)));
+    EXPECT_EQ(next(), 1);
+    EXPECT_TRUE(ringOn(2));
+    EXPECT_EQ(g.alpha(dot(3)), 255);
+    sweep(2, 23);
+    EXPECT_TRUE(ringOn(24));
+    sweep(24, 24);
+    EXPECT_FALSE(ring->active() && ring->sprite->colour.a > 0) << "nothing left to ring";
+}
+
+// The dots lie closer than the blades are long: when the blades lie over
+// the next dot and the one after, both are cut, the second the moment it
+// becomes next, though its contact began while it was not.
+TEST_F(Cutting, ADotAlreadyUnderTheBladesWhenItBecomesNextIsCutAtOnce) {
+    g.press("Scissor");
+    cutAt({0.3f, 1.45f, 0}, 20);
+    ASSERT_EQ(next(), 0) << "dot 2 under the blades, out of turn";
+    EXPECT_EQ(g.alpha(dot(2)), 255);
+    const Vec3 between = (at(dot(1)) + at(dot(2))) * 0.5f;
+    cutAt(between, 10);
+    EXPECT_EQ(next(), 2);
+    EXPECT_EQ(DotCollision::counter, 2);
+    EXPECT_EQ(g.alpha(green(2)), 255);
+    EXPECT_EQ(g.alpha(dot(3)), 255) << "not under the blades";
+}
+
+// Every number stands at its own dot: just clear of it, nearer to it than
+// to any other, and over none.
+TEST_F(Cutting, EveryNumberStandsAtItsOwnDot) {
+    const Camera& cam = g.engine().camera();
+    // A number's letters, about: 0.14 wide a digit and 0.22 high at the
+    // labels' size.
+    for (int n = 1; n <= DotCollision::kDots; ++n) {
+        SCOPED_TRACE(label(n));
+        const Object& l = *g.find(label(n));
+        const Vec3 c = cam.screenToWorld(g.engine().screenPointOf(l));
+        const float hx = 0.07f * static_cast<float>(std::to_string(n).size()), hy = 0.11f;
+        auto gapTo = [&](const Object& d) {
+            const Vec3 p = d.position();
+            const float dx = std::max(0.0f, std::fabs(p.x - c.x) - hx);
+            const float dy = std::max(0.0f, std::fabs(p.y - c.y) - hy);
+            return std::hypot(dx, dy) - d.sprite->size.x / 2;
+        };
+        const float own = gapTo(*g.find(dot(n)));
+        EXPECT_GE(own, 0) << "over its own dot";
+        EXPECT_LE(own, 0.07f) << "too far from its dot";
+        for (int m = 1; m <= DotCollision::kDots; ++m) {
+            if (m == n) continue;
+            EXPECT_GT(gapTo(*g.find(dot(m))), own + 0.03f) << dot(m);
+        }
     }
 }
 

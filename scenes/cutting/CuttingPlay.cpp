@@ -48,9 +48,6 @@ CuttingProgress cuttingProgress(frock::Engine& e) {
     for (const auto& d : cutter->dot)
         if (const frock::Object* o = d.get()) p.dots.push_back(flat(o->position()));
     p.scissors = flat(scissors->position());
-    for (const auto& c : scissors->colliders)
-        if (c->shape == frock::ShapeKind::Circle)
-            p.blade = scissors->toWorld(c->offset) - p.scissors;
     p.grip = frock::driver::gripOffset(e, *scissors).value_or(Vec2{});
     if (const frock::Object* f = findAny(e, "frock")) p.middle = flat(f->position());
     return p;
@@ -61,10 +58,10 @@ std::string cuttingPlay(const CuttingProgress& done) {
     std::string s = done.next == 0 ? "wait 1.3\n" : "wait 0.6\n";
     const int count = static_cast<int>(done.dots.size());
     if (done.next < count) {
-        // The finger goes where the scissors' cutting point is to go, shifted
-        // by the blade and the grip.
+        // The point the finger holds goes onto each dot: the blades reach
+        // from there, so the dot lies under them.
         auto finger = [&](Vec2 cut, double seconds) {
-            const Vec2 f = cut - done.blade + done.grip;
+            const Vec2 f = cut + done.grip;
             return "drag " + scriptNumber(f.x) + " " + scriptNumber(f.y) + " " +
                    scriptNumber(static_cast<float>(seconds)) + "\n";
         };

@@ -14,7 +14,6 @@ struct CuttingProgress {
     int next = 0;                   // the dot to cut next; all cut at DotCollision::kDots
     std::vector<frock::Vec2> dots;  // where each dot lies, in cutting order
     frock::Vec2 scissors;           // where the scissors lie
-    frock::Vec2 blade;              // where their cutting point is, from their middle
     frock::Vec2 grip;               // where a press takes them, from their middle
     frock::Vec2 middle;             // a point inside the frock, clear of every dot
 };
@@ -22,6 +21,7 @@ struct CuttingProgress {
 CuttingProgress cuttingProgress(frock::Engine& engine);
 
 // How a child cuts on from `done`, as driver script lines: the scissors
-// taken up, brought in from inside the frock to the next dot, swept from
-// dot to dot to the last, then the next button.
+// taken up where a press takes them, brought in from inside the frock with
+// the point held put on the ringed dot, swept from dot to dot to the last,
+// then the next button.
 std::string cuttingPlay(const CuttingProgress& done);

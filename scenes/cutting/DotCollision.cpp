@@ -1,5 +1,7 @@
 #include "scenes/cutting/DotCollision.h"
 
+#include <algorithm>
+
 #include "platform/scene/Object.h"
 
 int DotCollision::counter = 0;
@@ -24,17 +26,46 @@ void removeCircle(const frock::ObjectRef& ref) {
 void DotCollision::start() {
     counter = 0;
     i = 0;
+    touching_.clear();
+    markNext();
 }
 
 void DotCollision::onContactBegin(const frock::Contact& c) {
-    const frock::Object* next = frock::at(dot, i).get();
-    if (!next || c.name != next->name()) return;
-    c.other.setAlpha(0);
+    touching_.push_back(c.name);
+    while (i < kDots) {
+        const frock::ObjectRef& next = frock::at(dot, i);
+        const frock::Object* o = next.get();
+        if (!o || !underBlades(o->name())) break;
+        cut(next);
+    }
+    markNext();
+}
+
+void DotCollision::onContactEnd(const frock::Contact& c) {
+    const auto it = std::find(touching_.begin(), touching_.end(), c.name);
+    if (it != touching_.end()) touching_.erase(it);
+}
+
+bool DotCollision::underBlades(const std::string& name) const {
+    return std::find(touching_.begin(), touching_.end(), name) != touching_.end();
+}
+
+void DotCollision::cut(const frock::ObjectRef& d) {
+    d.setAlpha(0);
     frock::at(greenDot, i).setAlpha(255);
     if (frock::TextRef label = frock::at(text, i)) label->colour = frock::Colour::white(0);
-    removeCircle(c.other);
+    removeCircle(d);
     ++counter;
     ++i;
     if (i == kDots)
         for (const auto& g : greenDot) g.setAlpha(0);
+}
+
+void DotCollision::markNext() {
+    const frock::Object* next = i < kDots ? frock::at(dot, i).get() : nullptr;
+    if (!next) {
+        nextRing.hide();
+        return;
+    }
+    if (frock::Object* ring = nextRing.get()) ring->setPosition(next->position());
 }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 
-// On the scissors: counts the dots round the frock cut in their order. A dot
-// cut gives way to its green dot and loses its number; any other contact,
-// the dot after next included, does nothing.
+// On the scissors: counts the dots round the frock cut in their order, where
+// the blades touch them. A dot cut gives way to its green dot and loses its
+// number; any other contact, the dot after next included, does nothing
+// until that dot is next. The dots lie closer together than the blades are
+// long, so the blades often already lie over the dot that becomes next:
+// that one is cut at once, as a child sees it cut. A ring shows which dot
+// is next, so a dot passed by is never silently in the way of the rest.
 class DotCollision : public frock::Behaviour {
   public:
     // The dots that finish the cutting.
@@ -18,19 +23,27 @@ class DotCollision : public frock::Behaviour {
     std::vector<frock::ObjectRef> dot;  // in cutting order; known by name
     std::vector<frock::TextRef> text;   // each dot's number
     std::vector<frock::SpriteRef> greenDot;
+    frock::ObjectRef nextRing;  // kept on the dot to cut next
 
     void bind(frock::Fields& f) override {
         f("dot", dot);
         f("text", text);
         f("greenDot", greenDot);
+        f("nextRing", nextRing);
     }
     void start() override;
     void onContactBegin(const frock::Contact& c) override;
+    void onContactEnd(const frock::Contact& c) override;
 
     // The dot to cut next: 0 at the start, kDots when all are cut.
     int next() const { return i; }
     static const frock::Registered registration;
 
   private:
+    bool underBlades(const std::string& name) const;
+    void cut(const frock::ObjectRef& d);
+    void markNext();
+
     int i = 0;
+    std::vector<std::string> touching_;  // the dots the blades lie on now
 };

@@ -20,6 +20,7 @@ void StitchingFrock::bind(frock::Fields& f) {
     f("psy", psy);
     f("ads", ads);
     f("adis", adis);
+    f("nextHint", nextHint);
 }
 
 void StitchingFrock::start() {
@@ -43,6 +44,7 @@ void StitchingFrock::update() {
     ads.play();
     adis.play();
     nextbut.setInteractable(true);
+    nextHint.setAlpha(255);
     StitchingDotCollision::scounter = 0;
 }
 

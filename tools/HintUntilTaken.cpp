@@ -1,0 +1,4 @@
+#include "tools/HintUntilTaken.h"
+
+const frock::Registered HintUntilTaken::registration =
+    frock::registerBehaviour<HintUntilTaken>("HintUntilTaken");
