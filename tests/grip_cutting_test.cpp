@@ -86,7 +86,7 @@ const std::vector<Tool>& tools() {
     return table;
 }
 
-TEST(Grips, EveryToolTakenUpAnywhereOnItsPictureDoesItsStep) {
+TEST(DotGameCuttingStitchingGrips, EveryToolTakenUpAnywhereOnItsPictureDoesItsStep) {
     for (const Tool& tool : tools()) {
         for (const Vec2 grip : tool.grips) {
             SCOPED_TRACE(std::string(tool.name) + " held at (" + std::to_string(grip.x) + ", " +
