@@ -19,11 +19,12 @@ inline std::set<std::string> shownHands(TestGame& g) {
 }
 
 // Where a hand's fingertip is: up and left of the picture's middle, turned
-// with the hand.
+// with the hand, as far out as the hand is drawn big.
 inline frock::Vec3 fingertipOf(const frock::Object& hand) {
     const float r = hand.rotation() * 3.14159265f / 180;
-    return hand.position() + frock::Vec3{-0.345f * std::cos(r) - 0.348f * std::sin(r),
-                                         -0.345f * std::sin(r) + 0.348f * std::cos(r), 0};
+    const float k = hand.sprite ? hand.sprite->size.x : 1;
+    return hand.position() + frock::Vec3{(-0.345f * std::cos(r) - 0.348f * std::sin(r)) * k,
+                                         (-0.345f * std::sin(r) + 0.348f * std::cos(r)) * k, 0};
 }
 
 // How close the hand's fingertip comes to a point over a few rounds of its

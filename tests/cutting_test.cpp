@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AdTestSupport.h"
+#include "HintHands.h"
 #include "TestGame.h"
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
@@ -336,6 +337,24 @@ TEST_F(Cutting, TheBuiltInPlayerCutsOnFromWhereTheChildLeftOff) {
         EXPECT_EQ(asked, std::vector<int>{6});
         for (const auto& e : traceEvents(t.trace(), "error")) ADD_FAILURE() << e["text"];
     }
+}
+
+// A hand shows the scissors taken to the first dot and goes once they are
+// taken; the ring shows the rest. With the last dot cut a hand shows the
+// next button.
+TEST_F(Cutting, AHandShowsTheFirstCutAndLaterTheNextButton) {
+    EXPECT_EQ(shownHands(g), std::set<std::string>{"Indicator"});
+    EXPECT_LT(closestFingertip(g, "Indicator", scissors->position()), 0.2f) << "on the scissors";
+    EXPECT_LT(closestFingertip(g, "Indicator", at(dot(1))), 0.2f) << "on to the first dot";
+    takeUp();
+    EXPECT_TRUE(shownHands(g).empty());
+    sweep(1, 24);
+    g.frames(1);
+    g.release();
+    EXPECT_EQ(shownHands(g), std::set<std::string>{"Indicator (1)"});
+    const Camera& cam = g.engine().camera();
+    const Vec3 next = cam.screenToWorld(g.engine().screenPointOf(*g.find("BtnNext")));
+    EXPECT_LT(closestFingertip(g, "Indicator (1)", next), 0.6f);
 }
 
 // Wherever along the blades a dot lies, from the screw to the tips, it is

@@ -8,6 +8,7 @@
 
 #include "AdTestSupport.h"
 #include "GameBinary.h"
+#include "HintHands.h"
 #include "TestGame.h"
 #include "core/LoadingScene.h"
 #include "platform/driver/Driver.h"
@@ -165,6 +166,24 @@ TEST_F(Stitching, RunRoundTheSeamEveryDotIsStitchedOnceAndTheSceneMovesOn) {
     const auto loads = traceEvents(g.trace(), "load_scene");
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]["number"], 7);
+}
+
+// A hand shows the needle taken by its shaft and its tip brought to the
+// seam, and goes once the needle is taken; with the seam stitched a hand
+// shows the next button.
+TEST_F(Stitching, AHandShowsTheNeedleToTheSeamAndLaterTheNextButton) {
+    EXPECT_EQ(shownHands(g), std::set<std::string>{"Indicator"});
+    const Vec3 shaft{0.3f, 0.3f, 0};
+    EXPECT_LT(closestFingertip(g, "Indicator", needle->position() + shaft), 0.2f);
+    float toSeam = 1e9f;
+    for (Object* d : dotsOf(g))
+        toSeam = std::min(toSeam, closestFingertip(g, "Indicator", d->position() + shaft, 1.3));
+    EXPECT_LT(toSeam, 0.2f) << "the tip onto a dot of the seam";
+    runThrough(dotsOf(g), false);
+    g.frames(1);
+    g.release();
+    EXPECT_EQ(shownHands(g), std::set<std::string>{"Indicator (1)"});
+    EXPECT_LT(closestFingertip(g, "Indicator (1)", g.find("BtnNext")->position()), 0.6f);
 }
 
 // The top first, then the hem, then back over the top: any order counts,
