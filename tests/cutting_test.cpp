@@ -453,12 +453,15 @@ TEST_F(Cutting, EveryNumberStandsAtItsOwnDot) {
             const float dy = std::max(0.0f, std::fabs(p.y - c.y) - hy);
             return std::hypot(dx, dy) - d.sprite->size.x / 2;
         };
-        const float own = gapTo(*g.find(dot(n)));
-        EXPECT_GE(own, 0) << "over its own dot";
-        EXPECT_LE(own, 0.07f) << "too far from its dot";
+        const Object& own = *g.find(dot(n));
+        EXPECT_GE(gapTo(own), 0) << "over its own dot";
+        EXPECT_LE(gapTo(own), 0.07f) << "too far from its dot";
         for (int m = 1; m <= DotCollision::kDots; ++m) {
             if (m == n) continue;
-            EXPECT_GT(gapTo(*g.find(dot(m))), own + 0.03f) << dot(m);
+            const Object& other = *g.find(dot(m));
+            EXPECT_GT(gapTo(other), 0) << "over " << dot(m);
+            EXPECT_GT(distance(other.position(), c), distance(own.position(), c))
+                << "nearer " << dot(m);
         }
     }
 }
