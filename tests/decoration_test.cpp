@@ -3,6 +3,8 @@
 // taken up again while it glides home, the next button pressed early, twice
 // and before the flower has come to rest; and small scenes of their own
 // where a foreign contact or a missing picture shows its effect plainly.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
 #include "platform/driver/Driver.h"
+#include "platform/scene/Outline.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/decoration/DecorationPlay.h"
 #include "scenes/decoration/DressDecoration.h"
@@ -180,6 +183,93 @@ TEST_F(Decoration, TheFlowerStaysOnTheSkirtAndGlidesHomeFromAnywhereElse) {
         g.settle();
         expectNear(flower->localPosition(),
                    c.stays ? Vec3{c.local.x, c.local.y, 0} : FlowerDrag::localHome);
+    }
+}
+
+// Where a child lets go of the flower in a 1200 x 800 window, by pixel from
+// the top left: plainly on the skirt's right side it stays, as a little
+// further left; past the skirt's edge it goes home.
+TEST_F(Decoration, TheFlowerStaysWhereverTheSkirtShowsInTheWindow) {
+    struct Case {
+        Vec2 pixel;
+        bool stays;
+    };
+    const Case cases[] = {{{540, 560}, true}, {{500, 560}, true},  {{560, 600}, true},
+                          {{300, 600}, true}, {{640, 560}, false}, {{600, 420}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixel.x) + ", " + std::to_string(c.pixel.y));
+        const float w = static_cast<float>(g.engine().camera().screenWidth());
+        const float h = static_cast<float>(g.engine().camera().screenHeight());
+        const Vec3 at =
+            g.engine().camera().screenToWorld({c.pixel.x / 1200 * w, (1 - c.pixel.y / 800) * h});
+        dropFlowerAt(at);
+        g.settle();
+        expectNear(flower->localPosition(), c.stays ? local(at) : FlowerDrag::localHome);
+    }
+}
+
+// The dress picture of each cloth, as its pixels show it: wherever the skirt
+// shows, below the sash, the flower let go there stays; a good way off the
+// picture or up on the bodice it goes home. The flower's own width (its
+// collider, about a tenth of a unit) blurs the outline between the two.
+TEST(DecorationSkirt, TheSkirtTakesTheFlowerWhereverItShowsForEveryCloth) {
+    constexpr float kBlur = 0.25f;  // picture units kept clear of the outline
+    for (int cloth = 0; cloth < 5; ++cloth) {
+        SCOPED_TRACE("cloth " + std::to_string(cloth));
+        const std::string file =
+            std::string(FROCK_TEST_ASSETS) + "/art/dress_" + std::to_string(cloth) + ".svg";
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(picture, nullptr);
+        // The picture spans 4 x 3 units of the dress's frame about its middle.
+        const float perUnit = static_cast<float>(picture->w) / 4;
+        const auto shows = [&](Vec2 local) {
+            const int x = static_cast<int>((local.x + 2) * perUnit);
+            const int y = static_cast<int>((1.5f - local.y) * perUnit);
+            if (x < 0 || y < 0 || x >= picture->w || y >= picture->h) return false;
+            const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+            return row[x * 4 + 3] > 128;
+        };
+        const auto near = [&](Vec2 local, bool want) {
+            for (float dx = -kBlur; dx <= kBlur; dx += kBlur / 4)
+                for (float dy = -kBlur; dy <= kBlur; dy += kBlur / 4)
+                    if (shows({local.x + dx, local.y + dy}) == want) return true;
+            return false;
+        };
+        TestGame g;
+        LayoutSheet::value = cloth;
+        g.open("4.DecorationScene");
+        g.settle(1.3);
+        Object* dress = g.find("Dress");
+        Object* flower = g.find("DressFlower");
+        ASSERT_TRUE(dress && flower);
+        constexpr float kSashBottom = 0.12f, kBodice = 0.55f;
+        int onSkirt = 0, off = 0;
+        for (float x = -1.9f; x <= 1.9f; x += 0.2f)
+            for (float y = -1.45f; y <= 1.4f; y += 0.2f) {
+                const Vec2 local{x, y};
+                std::optional<bool> stays;
+                if (shows(local) && y < kSashBottom) stays = true;
+                if (!near(local, true) || (y > kBodice && shows(local) && !near(local, false)))
+                    stays = false;
+                if (!stays) continue;
+                SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+                const Vec2 w = dress->toWorld(local);
+                g.press("DressFlower");
+                g.dragTo({w.x, w.y, 0}, 2);
+                g.release();
+                g.frames(6);
+                const Vec3 at = flower->localPosition();
+                const bool stayed = std::hypot(at.x - x, at.y - y) < 1e-3f;
+                EXPECT_EQ(stayed, *stays);
+                (*stays ? onSkirt : off) += 1;
+                g.settle();
+            }
+        EXPECT_GT(onSkirt, 30);
+        EXPECT_GT(off, 30);
+        SDL_FreeSurface(picture);
     }
 }
 
@@ -357,6 +447,38 @@ TEST_F(Decoration, TheHandGoesWhileTheFlowerIsHeldAndForGoodOnceItIsOnTheSkirt) 
     }
 }
 
+// A fingertip that wobbles as it taps leaves the flower where it was and the
+// hand comes back; a move of the flower on the skirt, however short, is the
+// child having found it and the hand stays away, whatever follows.
+TEST(DecorationHand, AnyShortMoveOnTheSkirtPutsTheHandAwayForGood) {
+    struct Case {
+        const char* what;
+        Vec2 move;  // of the finger, in the world
+        bool handAfter;
+    };
+    const Case cases[] = {{"a wobbling tap", {0.012f, -0.01f}, true},
+                          {"a nudge", {0.06f, -0.05f}, false},
+                          {"a short pull down", {0, -0.09f}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame g;
+        g.open("4.DecorationScene");
+        g.settle(1.3);
+        Object* flower = g.find("DressFlower");
+        ASSERT_NE(flower, nullptr);
+        const Vec3 from = flower->position();
+        g.press("DressFlower");
+        g.dragTo(from + Vec3{c.move.x, c.move.y, 0}, 4);
+        g.release();
+        ASSERT_TRUE(FlowerCollision::placing) << "let go on the skirt";
+        g.settle();
+        EXPECT_EQ(g.alpha("Indicator"), c.handAfter ? 255 : 0);
+        g.tap("DressFlower");
+        g.settle();
+        EXPECT_EQ(g.alpha("Indicator"), c.handAfter ? 255 : 0) << "tapped again";
+    }
+}
+
 // The hand has nothing a finger could press or the flower could meet: a
 // press on the flower under the hand takes the flower, and the flower held
 // on the skirt while the hand passes over it and leaves again stays where
@@ -512,6 +634,7 @@ TEST(DecorationPictures, AChoiceWithoutAPictureDoesNothing) {
 // register once.
 TEST(DecorationPlayer, SeededChoicesAndAFlowerPlacedOnItsTarget) {
     std::set<std::vector<int>> seen;
+    int moved = 0;
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
         TestGame g;
@@ -524,10 +647,8 @@ TEST(DecorationPlayer, SeededChoicesAndAFlowerPlacedOnItsTarget) {
         ASSERT_EQ(g.engine().lastSceneError(), "");
         const Object* dress = g.find("Dress");
         ASSERT_NE(dress, nullptr);
-        const Vec2 centre = dress->toWorld({0, -0.5f});
-        const float scale = dress->scale().x;
-        const float radius = 0.95f * scale;
-        const Vec2 middle = dress->position().xy();
+        ASSERT_FALSE(dress->colliders.empty());
+        const Collider skirt = *dress->colliders.front();
         while (g.engine().activeSceneName() == "4.DecorationScene" && d.step()) {
         }
         const std::string t = g.trace();
@@ -539,13 +660,14 @@ TEST(DecorationPlayer, SeededChoicesAndAFlowerPlacedOnItsTarget) {
             EXPECT_LT(chosen, 4);
         }
         const Vec3 x = DressDecoration::x;
-        const Vec2 at{middle.x + x.x * scale, middle.y + x.y * scale};
-        EXPECT_LT(std::hypot(at.x - centre.x, at.y - centre.y), radius) << "on the skirt";
+        EXPECT_TRUE(insideOutline(skirt, x.xy())) << "on the skirt";
+        moved += std::hypot(x.x - FlowerDrag::localHome.x, x.y - FlowerDrag::localHome.y) > 0.05f;
         seen.insert({DressDecoration::db, DressDecoration::df, DressDecoration::dl,
                      static_cast<int>(std::lround(x.x * 100)),
                      static_cast<int>(std::lround(x.y * 100))});
     }
     EXPECT_GT(seen.size(), 3u) << "the seeds choose differently";
+    EXPECT_GE(moved, 4) << "the flower is carried about the skirt";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/BackgroundLoader.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Outline.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/Store.h"
@@ -49,6 +50,8 @@ bool insideCollider(const Collider& c, Vec2 local) {
             const Vec2 e = d - nearest;
             return e.x * e.x + e.y * e.y <= r * r;
         }
+        case ShapeKind::Polygon:
+            return insideOutline(c, local);
     }
     return false;
 }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scene/Outline.h"
 #include "platform/scene/World.h"
 
 namespace frock {
@@ -72,9 +73,11 @@ b2BodyType typeOf(BodyKind k) {
 // game scaled the object, made a trigger solid) the fixtures are rebuilt.
 struct ShapeKey {
     ShapeKind shape = ShapeKind::Box;
-    Vec2 half;         // box and capsule, in world units
-    float radius = 0;  // circle
-    Vec2 centre;       // in the body's frame
+    Vec2 half;                                         // box and capsule, in world units
+    float radius = 0;                                  // circle
+    std::array<Vec2, Collider::kMostPoints> points{};  // polygon, about the centre
+    int pointCount = 0;
+    Vec2 centre;  // in the body's frame
     bool sensor = true;
     friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
 };
@@ -86,10 +89,22 @@ ShapeKey keyOf(const Collider& c, Vec2 scale) {
     k.shape = c.shape;
     k.sensor = c.trigger;
     const Vec2 s{std::abs(scale.x), std::abs(scale.y)};
-    if (c.shape == ShapeKind::Circle)
+    if (c.shape == ShapeKind::Circle) {
         k.radius = extent(c.radius * std::max(s.x, s.y));
-    else
+    } else if (c.shape == ShapeKind::Polygon) {
+        // Scaled with its sign: a mirrored outline runs the other way round,
+        // which Box2D sorts out itself.
+        k.pointCount = c.pointCount;
+        for (int i = 0; i < c.pointCount; ++i) {
+            const Vec2 p = c.points[static_cast<std::size_t>(i)];
+            k.points[static_cast<std::size_t>(i)] = {p.x * scale.x, p.y * scale.y};
+            k.half = {std::max(k.half.x, std::abs(p.x * scale.x)),
+                      std::max(k.half.y, std::abs(p.y * scale.y))};
+        }
+        k.half = {extent(k.half.x), extent(k.half.y)};
+    } else {
         k.half = {extent(c.size.x * s.x * 0.5f), extent(c.size.y * s.y * 0.5f)};
+    }
     k.centre = clampCentre({c.offset.x * scale.x, c.offset.y * scale.y},
                            std::max({k.radius, k.half.x, k.half.y}));
     return k;
@@ -114,7 +129,7 @@ struct ColliderRecord {
 // What a collider's fixtures are built from, before the object's scale.
 bool sameShape(const Collider& a, const Collider& b) {
     return a.shape == b.shape && a.size == b.size && a.radius == b.radius && a.offset == b.offset &&
-           a.trigger == b.trigger;
+           a.trigger == b.trigger && a.pointCount == b.pointCount && a.points == b.points;
 }
 
 float driveOf(const Collider& c) {
@@ -594,8 +609,30 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
                 }
                 break;
             }
+            case ShapeKind::Polygon:
+                polygon(key, centre, add, circle);
+                break;
         }
         wake(*body);
+    }
+
+    // An outline scaled flat (a pop-in tween at nothing) cannot be built:
+    // until it has an area again it is a dot.
+    template <typename Add, typename Circle>
+    static void polygon(const ShapeKey& key, b2Vec2 centre, const Add& add, const Circle& circle) {
+        Collider outline;
+        outline.pointCount = key.pointCount;
+        outline.points = key.points;
+        if (!convexOutline(outline)) {
+            circle(centre, kSmallestExtent);
+            return;
+        }
+        std::array<b2Vec2, Collider::kMostPoints> v{};
+        for (int i = 0; i < key.pointCount; ++i)
+            v[static_cast<std::size_t>(i)] = centre + toB2(key.points[static_cast<std::size_t>(i)]);
+        b2PolygonShape s;
+        s.Set(v.data(), key.pointCount);
+        add(s);
     }
 
     void dropBodies(ObjectRecord& r) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -127,12 +128,17 @@ struct Animator {
     float clock = 0;
 };
 
-enum class ShapeKind { Box, Circle, Capsule };
+enum class ShapeKind { Box, Circle, Capsule, Polygon };
 
 struct Collider {
     ShapeKind shape = ShapeKind::Box;
     Vec2 size{1, 1};      // box and capsule
     float radius = 0.5f;  // circle
+    // Polygon: a convex outline about the offset, in the object's frame. A
+    // fixed array, as the physics copies colliders every step.
+    static constexpr int kMostPoints = 8;
+    std::array<Vec2, kMostPoints> points{};
+    int pointCount = 0;
     Vec2 offset;
     bool trigger = true;
     bool enabled = true;

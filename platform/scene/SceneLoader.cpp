@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Outline.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/SceneJson.h"
 #include "platform/scene/ScenePlacements.h"
@@ -362,8 +363,8 @@ class Builder {
 
     void collider(Object& o, const json& j, const std::string& w) {
         onlyKeys(j, w,
-                 {"type", "size", "radius", "offset", "trigger", "enabled", "surfaceSpeed",
-                  "surfaceDrive"});
+                 {"type", "size", "radius", "points", "offset", "trigger", "enabled",
+                  "surfaceSpeed", "surfaceDrive"});
         Collider c;
         const std::string type = string(j.value("type", json("box")), w + ".type");
         if (type == "box")
@@ -372,8 +373,14 @@ class Builder {
             c.shape = ShapeKind::Circle;
         else if (type == "capsule")
             c.shape = ShapeKind::Capsule;
+        else if (type == "polygon")
+            c.shape = ShapeKind::Polygon;
         else
-            fail(w + ".type", "expected box, circle or capsule");
+            fail(w + ".type", "expected box, circle, capsule or polygon");
+        if (c.shape == ShapeKind::Polygon)
+            polygon(c, j, w);
+        else if (j.contains("points"))
+            fail(w + ".points", "only a polygon has points");
         if (j.contains("size")) c.size = size2(j["size"], w + ".size");
         if (j.contains("radius")) c.radius = number(j["radius"], w + ".radius");
         if (j.contains("offset")) c.offset = size2(j["offset"], w + ".offset");
@@ -384,6 +391,19 @@ class Builder {
         if (j.contains("surfaceDrive"))
             c.surfaceDriveOn = boolean(j["surfaceDrive"], w + ".surfaceDrive");
         o.addCollider(c);
+    }
+
+    // A convex outline of 3 to 8 points that encloses some area, in either
+    // turning sense: what the physics can build and the finger can find.
+    void polygon(Collider& c, const json& j, const std::string& w) {
+        if (!j.contains("points")) fail(w + ".points", "a polygon needs its points");
+        const json& p = j["points"];
+        if (!p.is_array() || p.size() < 3 || p.size() > Collider::kMostPoints)
+            fail(w + ".points", "expected 3 to 8 points [x, y]");
+        c.pointCount = static_cast<int>(p.size());
+        for (std::size_t k = 0; k < p.size(); ++k)
+            c.points[k] = size2(p[k], w + ".points[" + std::to_string(k) + "]");
+        if (!convexOutline(c)) fail(w + ".points", "expected a convex outline enclosing an area");
     }
 
     void body(Object& o, const json& j, const std::string& w) {

@@ -1,11 +1,11 @@
 #include "scenes/decoration/DecorationPlay.h"
 
-#include <cmath>
-#include <numbers>
+#include <algorithm>
 
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/Outline.h"
 #include "scenes/decoration/DressDecoration.h"
 #include "scenes/decoration/FlowerCollision.h"
 #include "tools/FlowerDrag.h"
@@ -15,9 +15,10 @@ using frock::driver::scriptNumber;
 using frock::driver::scriptPoint;
 
 namespace {
-// The flower is dropped no further out than this share of its target's
-// radius, so it lies well on the dress.
+// The flower is dropped within the target drawn in by this share about its
+// middle, so it lies well on the skirt.
 constexpr float kOnTarget = 0.8f;
+constexpr int kTries = 64;
 
 std::string quoted(const std::string& name) {
     return "\"" + name + "\"";
@@ -31,6 +32,31 @@ const std::string* pickOne(const std::vector<std::string>& names, frock::Random&
 // A uniform fraction from the player's generator, to the thousandth.
 float fraction(frock::Random& choices) {
     return static_cast<float>(choices.range(0, 1001)) / 1000.0f;
+}
+
+// A random point of a convex outline drawn in about its middle; none for an
+// outline with no inside.
+std::optional<Vec2> spotOn(const std::vector<Vec2>& outline, frock::Random& choices) {
+    if (outline.size() < 3) return std::nullopt;
+    Vec2 middle{}, low = outline.front(), high = outline.front();
+    for (const Vec2& p : outline) {
+        middle = middle + p;
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    const float n = static_cast<float>(outline.size());
+    middle = {middle.x / n, middle.y / n};
+    frock::Collider inner;
+    inner.shape = frock::ShapeKind::Polygon;
+    inner.pointCount = static_cast<int>(outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        inner.points[i] = middle + (outline[i] - middle) * kOnTarget;
+    for (int i = 0; i < kTries; ++i) {
+        const Vec2 p{low.x + (high.x - low.x) * fraction(choices),
+                     low.y + (high.y - low.y) * fraction(choices)};
+        if (frock::insideOutline(inner, p)) return p;
+    }
+    return middle;
 }
 }  // namespace
 
@@ -57,9 +83,11 @@ DecorationProgress decorationProgress(frock::Engine& e) {
     const frock::Object* target = watcher ? watcher->game.get() : nullptr;
     if (!target) return p;
     for (const auto& c : target->colliders)
-        if (c->enabled && c->shape == frock::ShapeKind::Circle) {
-            p.targetCentre = target->toWorld(c->offset);
-            p.targetRadius = c->radius * std::fabs(target->scale().x);
+        if (c->enabled && c->shape == frock::ShapeKind::Polygon) {
+            p.target.clear();
+            for (int i = 0; i < c->pointCount; ++i)
+                p.target.push_back(
+                    target->toWorld(c->offset + c->points[static_cast<std::size_t>(i)]));
         }
     return p;
 }
@@ -71,15 +99,12 @@ std::string decorationPlay(const DecorationProgress& seen, frock::Random& choice
     std::string s = "wait 1.3\n";
     for (const auto* row : {&seen.buttons, &seen.flowers, &seen.laces})
         if (const std::string* name = pickOne(*row, choices)) s += "tap " + quoted(*name) + "\n";
-    if (seen.flowerGrip && seen.targetRadius > 0) {
-        const float angle = 2 * std::numbers::pi_v<float> * fraction(choices);
-        const float out = kOnTarget * seen.targetRadius * std::sqrt(fraction(choices));
-        const Vec2 spot{seen.targetCentre.x + out * std::cos(angle),
-                        seen.targetCentre.y + out * std::sin(angle)};
+    const std::optional<Vec2> spot = spotOn(seen.target, choices);
+    if (seen.flowerGrip && spot) {
         const Vec2 grip = *seen.flowerGrip;
         s += "press " + quoted(seen.flower) + " " + scriptNumber(grip.x) + " " +
              scriptNumber(grip.y) + "\n";
-        s += "drag " + scriptPoint(spot + grip) + " 0.6\n";
+        s += "drag " + scriptPoint(*spot + grip) + " 0.6\n";
         s += "release\nwait 0.3\n";
     }
     s += "tap #DressDecoration.OpenNextScene\n";

@@ -19,9 +19,8 @@ struct DecorationProgress {
     frock::Vec2 flowerAt;
     // Where a press takes the flower, from its position; none if it cannot.
     std::optional<frock::Vec2> flowerGrip;
-    // The place the flower may stay: a circle in the world.
-    frock::Vec2 targetCentre;
-    float targetRadius = 0;
+    // The place the flower may stay: its outline in the world, if it has one.
+    std::vector<frock::Vec2> target;
     bool nextUsable = false;
 };
 
@@ -29,5 +28,5 @@ DecorationProgress decorationProgress(frock::Engine& engine);
 
 // How a child decorates from `seen`, as driver script lines: a button, a
 // flower and a lace chosen at random, the flower dragged to a random spot
-// of its target and let go, then the next button.
+// well inside its target and let go, then the next button.
 std::string decorationPlay(const DecorationProgress& seen, frock::Random& choices);

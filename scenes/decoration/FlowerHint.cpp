@@ -10,8 +10,9 @@ const frock::Registered FlowerHint::registration =
 
 namespace {
 // A flower let go on the skirt no further than this from where it was
-// taken up was only tapped: the child has not yet found it can be moved.
-constexpr float kTapWobble = 0.1f;
+// taken up was only tapped (a fingertip wobbles a few pixels): the child has
+// not yet found it can be moved. Any move beyond it, however short, is one.
+constexpr float kTapWobble = 0.03f;
 }  // namespace
 
 void FlowerHint::start() {
