@@ -302,6 +302,68 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WebOrder{kWeb, "Web", "WebBurst", "Indicator (3)", "Indicator (4)"},
                       WebOrder{kWeb1, "Web1", "WebBurst (1)", "Indicator (4)", "Indicator (3)"}));
 
+// A child who keeps the tool on the dirt and rubs to and fro: coming on is a
+// stroke, which the way it came on by ends when the tool turns back; then
+// each way of more than half the dirt's width that it turns back from is a
+// stroke. Holding still and a trembling hand count nothing, and the fifth
+// stroke takes the dirt, after which rubbing on counts no more.
+TEST_F(Counter, RubbingToAndFroOnTheDirtCountsEachStrokeToFive) {
+    struct Case {
+        const char* tool;
+        Vec3 end;  // the tool's working end, from its position
+        const char* dirt;
+        Vec3 at;
+        float width;
+        ShapeKind shape;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"Mop", {0, -0.55f, 0}, "Water", kWater, 1.3f, ShapeKind::Capsule, "SplashSound"},
+        {"Brush", {-0.33f, 0, 0}, "Web", kWeb, 0.9f, ShapeKind::Circle, "Swish"},
+        {"Brush", {-0.33f, 0, 0}, "Web1", kWeb1, 0.9f, ShapeKind::Circle, "Swish"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dirt);
+        const Vec3 left = c.at - Vec3{0.375f * c.width, 0, 0};
+        const Vec3 right = c.at + Vec3{0.375f * c.width, 0, 0};
+        const Vec3 beside = c.at - Vec3{c.width, 0, 0};
+        const int before = count(g.trace(), "sound", c.sound);
+        const auto stillAndTrembling = [&](Vec3 where) {
+            g.frames(30);
+            for (int i = 0; i < 30; ++i)
+                g.moveTo(
+                    fingerFor(where + Vec3{i % 2 ? 0.02f : -0.02f, i % 3 ? 0.015f : 0, 0}, c.end));
+            g.moveTo(fingerFor(where, c.end));
+        };
+        // Round to the left of the dirt, clear of it, and onto it from there.
+        g.press(c.tool);
+        g.dragTo(fingerFor(beside + Vec3{0, c.at.y > 0 ? -1.0f : 1.0f, 0}, c.end), 8);
+        g.dragTo(fingerFor(beside, c.end), 6);
+        EXPECT_EQ(g.alpha(c.dirt), 255);
+        g.dragTo(fingerFor(left, c.end), 4);
+        EXPECT_EQ(g.alpha(c.dirt), 200) << "coming on";
+        stillAndTrembling(left);
+        EXPECT_EQ(g.alpha(c.dirt), 200) << "held on it";
+        // Where each way goes, and the dirt's alpha once the tool is on its way.
+        const std::pair<Vec3, int> ways[] = {{right, 200}, {left, 200}, {right, 145},
+                                             {left, 90},   {right, 35}, {left, -20}};
+        for (const auto& [to, alpha] : ways) {
+            g.dragTo(fingerFor(to, c.end), 6);
+            EXPECT_EQ(g.alpha(c.dirt), alpha);
+            if (alpha < 0) break;
+            stillAndTrembling(to);
+            EXPECT_EQ(g.alpha(c.dirt), alpha) << "held and trembling";
+        }
+        EXPECT_EQ(count(g.trace(), "sound", c.sound) - before, 5);
+        for (int i = 0; i < 4; ++i) g.dragTo(fingerFor(i % 2 ? left : right, c.end), 6);
+        g.release();
+        g.settle();
+        EXPECT_EQ(count(g.trace(), "sound", c.sound) - before, 5) << "the dirt is gone";
+        EXPECT_EQ(shape(g.find(c.dirt), c.shape), nullptr);
+    }
+    EXPECT_EQ(WebCleaner::count, 0) << "both webs done, the task is over";
+    EXPECT_TRUE(g.find("Scanner")->pick->enabled) << "the counter is clean";
+}
+
 // The wrong tool on the dirt, or a tool on something else, does nothing.
 TEST_F(Counter, EachToolWipesOnlyItsOwnDirt) {
     rub("Mop", {0, -0.55f, 0}, kWeb1, 5, {0, -1, 0});

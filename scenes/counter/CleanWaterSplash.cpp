@@ -1,5 +1,7 @@
 #include "scenes/counter/CleanWaterSplash.h"
 
+#include <cmath>
+
 #include "scenes/counter/RegisterScene.h"
 #include "scenes/counter/Shapes.h"
 #include "tools/MopDrag.h"
@@ -17,12 +19,33 @@ void CleanWaterSplash::bind(frock::Fields& f) {
     f("mop", mop);
 }
 
+bool CleanWaterSplash::isWater(const frock::Contact& contact) const {
+    return water && contact.name == water->name();
+}
+
 void CleanWaterSplash::onContactBegin(const frock::Contact& contact) {
-    if (!water || contact.name != water->name()) return;
+    if (!isWater(contact)) return;
+    const frock::Collider* puddle = shapeOf(water, frock::ShapeKind::Capsule);
+    if (!puddle) return;
+    const float width = puddle->size.x * std::fabs(water->scale().x);
+    scrub_.begin(object().position().xy(), width / 2);
+    stroke();
+}
+
+void CleanWaterSplash::onContactEnd(const frock::Contact& contact) {
+    if (isWater(contact)) scrub_.end();
+}
+
+void CleanWaterSplash::update() {
+    if (scrub_.frame(object().position().xy())) stroke();
+}
+
+void CleanWaterSplash::stroke() {
     k -= kStep;
     water.setAlpha(static_cast<int>(k));
     asur.play();
     if (k >= 0) return;
+    scrub_.end();
     psy.play();
     removeShape(water, frock::ShapeKind::Capsule);
     Ind1.remove();

@@ -2,10 +2,12 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
+#include "scenes/counter/ScrubStroke.h"
 
-// On the mop: each time it comes onto the puddle the water fades by a step;
-// at the fifth the puddle is gone, the mop goes back to its place for good
-// and the brush's hint shows.
+// On the mop: each stroke on the puddle fades the water by a step, both the
+// mop coming onto it and, rubbed to and fro on it, each stroke of half the
+// puddle's width; at the fifth the puddle is gone, the mop goes back to its
+// place for good and the brush's hint shows.
 class CleanWaterSplash : public frock::Behaviour {
   public:
     frock::ObjectRef water;
@@ -19,11 +21,17 @@ class CleanWaterSplash : public frock::Behaviour {
 
     void bind(frock::Fields& f) override;
     void start() override { k = 255; }
+    void update() override;
     void onContactBegin(const frock::Contact& contact) override;
+    void onContactEnd(const frock::Contact& contact) override;
 
     float alpha() const { return k; }
     static const frock::Registered registration;
 
   private:
+    bool isWater(const frock::Contact& contact) const;
+    void stroke();
+
     float k = 255;
+    ScrubStroke scrub_;
 };

@@ -1,5 +1,7 @@
 #include "scenes/counter/WebCleaner.h"
 
+#include <cmath>
+
 #include "scenes/counter/RegisterScene.h"
 #include "scenes/counter/Shapes.h"
 #include "tools/BrushDrag.h"
@@ -47,11 +49,12 @@ std::vector<std::string> WebCleaner::dirtyWebHints() {
 
 void WebCleaner::brushed(const frock::ObjectRef& target, float& alpha,
                          const frock::EffectRef& burst, const frock::ObjectRef& hint,
-                         const char* which) {
+                         const char* which, ScrubStroke& scrub) {
     alpha -= kStep;
     target.setAlpha(static_cast<int>(alpha));
     adsu.play();
     if (alpha >= 0) return;
+    scrub.end();
     burst.play();
     removeShape(target, frock::ShapeKind::Circle);
     count += 1;
@@ -59,14 +62,32 @@ void WebCleaner::brushed(const frock::ObjectRef& target, float& alpha,
     webs = which;
 }
 
+void WebCleaner::onto(const frock::ObjectRef& target, ScrubStroke& scrub) {
+    const frock::Collider* dirt = shapeOf(target, frock::ShapeKind::Circle);
+    if (!dirt) return;
+    // Half the web's width is its radius.
+    scrub.begin(object().position().xy(), dirt->radius * std::fabs(target->scale().x));
+}
+
 void WebCleaner::onContactBegin(const frock::Contact& contact) {
-    if (web && contact.name == web->name())
-        brushed(web, b, ps, Ind3, "1");
-    else if (web1 && contact.name == web1->name())
-        brushed(web1, w, ps1, Ind4, "2");
+    if (web && contact.name == web->name()) {
+        onto(web, scrubWeb_);
+        brushed(web, b, ps, Ind3, "1", scrubWeb_);
+    } else if (web1 && contact.name == web1->name()) {
+        onto(web1, scrubWeb1_);
+        brushed(web1, w, ps1, Ind4, "2", scrubWeb1_);
+    }
+}
+
+void WebCleaner::onContactEnd(const frock::Contact& contact) {
+    if (web && contact.name == web->name()) scrubWeb_.end();
+    if (web1 && contact.name == web1->name()) scrubWeb1_.end();
 }
 
 void WebCleaner::update() {
+    const frock::Vec2 at = object().position().xy();
+    if (scrubWeb_.frame(at)) brushed(web, b, ps, Ind3, "1", scrubWeb_);
+    if (scrubWeb1_.frame(at)) brushed(web1, w, ps1, Ind4, "2", scrubWeb1_);
     if (count != 2) return;
     Ind2.remove();
     Ind3.remove();

@@ -5,10 +5,12 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
+#include "scenes/counter/ScrubStroke.h"
 
-// On the brush: each time it comes onto a cobweb that web fades by a step
-// and at the fifth it is gone; with both gone the brush is hung up for
-// good and the scanner's hint shows.
+// On the brush: each stroke on a cobweb fades that web by a step, both the
+// brush coming onto it and, rubbed to and fro on it, each stroke of half
+// the web's width; at the fifth it is gone; with both gone the brush is hung
+// up for good and the scanner's hint shows.
 class WebCleaner : public frock::Behaviour {
   public:
     frock::ObjectRef web, web1;
@@ -35,6 +37,7 @@ class WebCleaner : public frock::Behaviour {
     void start() override;
     void update() override;
     void onContactBegin(const frock::Contact& contact) override;
+    void onContactEnd(const frock::Contact& contact) override;
 
     // The hints of the webs still dirty, as the brush shows them while it
     // is held.
@@ -47,8 +50,11 @@ class WebCleaner : public frock::Behaviour {
   private:
     // One brush stroke onto a web; the fifth takes its last dirt.
     void brushed(const frock::ObjectRef& target, float& alpha, const frock::EffectRef& burst,
-                 const frock::ObjectRef& hint, const char* which);
+                 const frock::ObjectRef& hint, const char* which, ScrubStroke& scrub);
+    // The brush came onto a web: that stroke, and its scrubbing from here.
+    void onto(const frock::ObjectRef& target, ScrubStroke& scrub);
 
     float b = 255;
     float w = 255;
+    ScrubStroke scrubWeb_, scrubWeb1_;
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+
+// The strokes of a tool rubbed to and fro on what it cleans, beside the one
+// its coming on counts: while it stays on, each way it goes of at least
+// `length` that it turns back from, still on, is a stroke. The way it came
+// on by is that first stroke's, and a way that takes it off is no rub, so
+// going on and off counts one a time as it always did. A hand held still,
+// or one that only jitters, never goes that far nor turns.
+class ScrubStroke {
+  public:
+    // Turning back by less than this is a jitter, not a turn.
+    static constexpr float kTurn = 0.06f;
+
+    void begin(frock::Vec2 at, float length);
+    void end() { on_ = false; }
+    // Each frame, before the contacts, with the tool's place now. A tool
+    // moved off in this frame is still on until the contacts say so, so it
+    // is the place of the frame before, where it still touched, that counts:
+    // true when a stroke is done there.
+    bool frame(frock::Vec2 now);
+
+  private:
+    bool step(frock::Vec2 at);
+
+    bool on_ = false;
+    bool cameOn_ = false;  // still going the way it came on by
+    float length_ = 1;
+    frock::Vec2 last_, start_, far_;
+    float farthest_ = 0;
+};
