@@ -29,6 +29,8 @@ using namespace frock;
 namespace {
 
 const char* kScene = "6.DressingScene";
+// The banner's strip at the top of the screen, in canvas units.
+constexpr float kBannerHeight = 0.75f;
 const char* kSlots[] = {"NeckCollar", "Glasses", "Hat", "Tie", "RightShoe", "LeftShoe"};
 
 std::string pictureOf(TestGame& g, const std::string& name) {
@@ -393,6 +395,63 @@ TEST(DressingBanner, TheBannerIsShownAgainOnlyWhenItWasHidden) {
     }
 }
 
+// Where the banner's strip ends, in the world as the room's camera frames it.
+float bannerBottom(TestGame& g) {
+    const Camera& cam = g.engine().camera();
+    const float h = static_cast<float>(cam.screenHeight());
+    return cam.screenToWorld({0, h - kBannerHeight * h / 6.4f}).y;
+}
+
+// Every animal in every accessory: each picture of the customer lies whole
+// in the view, shoes and stage floor included, and below the banner; the
+// room's picture fills the view behind them.
+TEST(DressingLayout, EveryPictureOfTheCustomerIsWholeInTheView) {
+    const char* worn[] = {"Body",     "Dress",      "Lace", "Button", "Flower",  "RightShoe",
+                          "LeftShoe", "NeckCollar", "Face", "Tie",    "Glasses", "Hat"};
+    const char* categories[] = {"BtnCollar", "BtnGlasses", "BtnHat", "BtnTie", "BtnShoes"};
+    for (int animal = 0; animal < 5; ++animal) {
+        TestGame g;
+        SelectAnimal::number = animal;
+        g.open(kScene);
+        g.settle(1.3);
+        const Camera& cam = g.engine().camera();
+        const float halfH = cam.size, halfW = cam.size * cam.aspect;
+        const float left = cam.position.x - halfW, right = cam.position.x + halfW;
+        const float bottom = cam.position.y - halfH, top = bannerBottom(g);
+        const auto box = [](const Object& o) {
+            const Vec2 s = o.scale();
+            const Vec2 half{o.sprite->size.x * std::fabs(s.x) / 2,
+                            o.sprite->size.y * std::fabs(s.y) / 2};
+            const Vec2 at = o.position().xy();
+            return std::pair{at - half, at + half};
+        };
+        const Object* room = g.find("Background");
+        ASSERT_TRUE(room && room->sprite);
+        const auto [roomLow, roomHigh] = box(*room);
+        EXPECT_LE(roomLow.x, left);
+        EXPECT_LE(roomLow.y, bottom);
+        EXPECT_GE(roomHigh.x, right);
+        EXPECT_GE(roomHigh.y, cam.position.y + halfH);
+        for (const char* category : categories)
+            for (int op = 0; op < 5; ++op) {
+                g.tap(category);
+                g.tap(item(op));
+                for (const char* name : worn) {
+                    SCOPED_TRACE("animal " + std::to_string(animal) + ", " + category + " " +
+                                 std::to_string(op) + ": " + name);
+                    const Object* o = g.find(name);
+                    ASSERT_TRUE(o && o->sprite);
+                    if (o->sprite->colour.a == 0) continue;
+                    const auto [low, high] = box(*o);
+                    EXPECT_GE(low.x, left);
+                    EXPECT_LE(high.x, right);
+                    EXPECT_GE(low.y, bottom);
+                    EXPECT_LE(high.y, top);
+                }
+            }
+    }
+}
+
 // Hats and every button stay clear of the banner's strip at the top, and
 // the room's buttons leave the corner under the banner on the right free.
 TEST(DressingLayout, NothingTheChildPressesOrWearsLiesUnderTheBanner) {
@@ -405,7 +464,7 @@ TEST(DressingLayout, NothingTheChildPressesOrWearsLiesUnderTheBanner) {
         g.tap(item(op));
         const Object* hat = g.find("Hat");
         const float top = hat->position().y + hat->sprite->size.y / 2;
-        EXPECT_LT(top, 2.45f) << "hat " << op;
+        EXPECT_LT(top, bannerBottom(g)) << "hat " << op;
     }
     // Canvas units are world units on this camera. The corner is kept for
     // a button of another behaviour, so only the room's own stay out of it.
