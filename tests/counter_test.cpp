@@ -590,8 +590,23 @@ TEST_F(Counter, TheReceiptWavedAtTheCustomerHandsOverOnceAndTheCustomerWalksOff)
     EXPECT_FALSE(shape(g.find("Customer"), ShapeKind::Box)->enabled);
     untilAfter(g, "walk_off", 234);
     EXPECT_FALSE(g.usable("BtnNext"));
+    EXPECT_EQ(g.alpha("NextHint"), 0) << "no hand on a button that takes no press";
     untilAfter(g, "walk_off", 242);
     EXPECT_TRUE(g.usable("BtnNext"));
+    // From then on a hand shows the way; where its fingertip points, the
+    // finger finds the button, not the hand.
+    const Object* hand = g.find("NextHint");
+    ASSERT_NE(hand, nullptr);
+    int onTheButton = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        g.frames(1);
+        ASSERT_EQ(g.alpha("NextHint"), 255) << "frame " << frame;
+        const Vec2 tip = hand->position().xy() + Vec2{-0.345f, 0.348f};
+        const Object* pressed = g.engine().pickAt(g.engine().camera().canvasToScreen(tip, 1));
+        EXPECT_NE(pressed, hand) << "frame " << frame;
+        onTheButton += pressed == g.find("BtnNext");
+    }
+    EXPECT_GT(onTheButton, 10) << "the hand points at the button";
     EXPECT_LT(apart(g.find("Customer")->position(), RegisterScene::kGone), 1e-3f);
     g.seconds(2);
     t = g.trace();

@@ -542,8 +542,8 @@ bool Engine::widgetUnder(const Object& o, Vec2 screen) const {
     if (!(o.button || o.image)) return false;
     const Canvas* canvas = o.canvasAbove();
     if (!canvas) return false;
-    // A fully transparent image does not stop the finger.
-    if (!o.button && o.image->colour.a <= 0) return false;
+    // A fully transparent image does not stop the finger, nor one that lets it through.
+    if (!o.button && (o.image->colour.a <= 0 || !o.image->stopsFinger)) return false;
     const Vec2 size = o.button ? o.button->size : o.image->size;
     const Vec2 s = o.scale();
     const Vec2 c = camera_.screenToCanvas(screen, canvas->scaleFactor);

@@ -34,6 +34,9 @@ struct Image {
     Colour colour;
     FillMethod method = FillMethod::None;
     int order = 0;
+    // On a canvas an image takes the finger from what lies under it; a hint
+    // drawn over a button must not.
+    bool stopsFinger = true;
 
     float fill() const { return fill_; }
     void setFill(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }

@@ -219,8 +219,10 @@ class Builder {
     }
 
     void image(Object& o, const json& j, const std::string& w) {
-        onlyKeys(j, w, {"picture", "size", "colour", "fill", "fillMethod", "order"});
+        onlyKeys(j, w, {"picture", "size", "colour", "fill", "fillMethod", "order", "stopsFinger"});
         auto im = std::make_unique<Image>();
+        if (j.contains("stopsFinger"))
+            im->stopsFinger = boolean(j["stopsFinger"], w + ".stopsFinger");
         if (j.contains("picture")) {
             im->picture = picture(j["picture"], w + ".picture");
             im->size = im->picture->naturalSize;

@@ -1,0 +1,8 @@
+#include "scenes/counter/ButtonHint.h"
+
+const frock::Registered ButtonHint::registration =
+    frock::registerBehaviour<ButtonHint>("ButtonHint");
+
+void ButtonHint::update() {
+    frock::ObjectRef(object()).setAlpha(button.interactable() ? 255 : 0);
+}
