@@ -479,6 +479,35 @@ TEST(DecorationHand, AnyShortMoveOnTheSkirtPutsTheHandAwayForGood) {
     }
 }
 
+// Once the flower is put on the skirt a hand shows the next step, the next
+// button: where its fingertip points the finger finds the button, never
+// the hand; with next pressed it is gone.
+TEST_F(Decoration, OnceTheFlowerIsPutAHandShowsTheNextButton) {
+    const Object* hand = g.find("NextHint");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(g.alpha("NextHint"), 0) << "the flower's hand first";
+    dropFlowerAt(onDress({2.4f, 0}));
+    g.settle();
+    EXPECT_EQ(g.alpha("NextHint"), 0) << "the flower went home";
+    dropFlowerAt(onDress({0.5f, -0.8f}));
+    EXPECT_EQ(g.alpha("Indicator"), 0);
+    EXPECT_EQ(g.alpha("NextHint"), 255);
+    int onTheButton = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        g.frames(1);
+        ASSERT_EQ(g.alpha("NextHint"), 255) << "frame " << frame;
+        // The hand is mirrored: it points up and to the right.
+        const Vec2 tip = hand->position().xy() + Vec2{-kFingertip.x, kFingertip.y};
+        const Object* pressed = g.engine().pickAt(g.engine().camera().canvasToScreen(tip, 1));
+        EXPECT_NE(pressed, hand) << "frame " << frame;
+        onTheButton += pressed == g.find("BtnNext");
+    }
+    EXPECT_GT(onTheButton, 10) << "the hand points at the button";
+    g.tap("BtnNext");
+    g.frames(1);
+    EXPECT_EQ(g.alpha("NextHint"), 0);
+}
+
 // The hand has nothing a finger could press or the flower could meet: a
 // press on the flower under the hand takes the flower, and the flower held
 // on the skirt while the hand passes over it and leaves again stays where

@@ -31,7 +31,9 @@ void FlowerHint::start() {
 
 // The next button takes the flower's drag away: nothing is left to show.
 void FlowerHint::update() {
-    if (!drag_) show(false);
+    if (drag_) return;
+    show(false);
+    then.setAlpha(0);
 }
 
 void FlowerHint::taken() {
@@ -46,4 +48,5 @@ void FlowerHint::letGo() {
     if (FlowerCollision::placing && std::hypot(at.x - takenAt_.x, at.y - takenAt_.y) > kTapWobble)
         placed_ = true;
     show(!placed_);
+    if (placed_) then.setAlpha(255);
 }

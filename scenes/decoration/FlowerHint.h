@@ -13,8 +13,12 @@ class FlowerDrag;
 class FlowerHint : public frock::Behaviour {
   public:
     frock::ObjectRef flower;  // the flower the hand shows moving
+    frock::ObjectRef then;    // the hint of the step after
 
-    void bind(frock::Fields& f) override { f("flower", flower); }
+    void bind(frock::Fields& f) override {
+        f("flower", flower);
+        f("then", then);
+    }
     void start() override;
     void update() override;
 
