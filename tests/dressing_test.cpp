@@ -452,6 +452,44 @@ TEST(DressingLayout, EveryPictureOfTheCustomerIsWholeInTheView) {
     }
 }
 
+// A hand shows a child who cannot read what to press next: a category, then
+// its first accessory, then the next category not yet worn, and with all
+// five worn the finish button; where its fingertip points the finger finds
+// that button, never the hand, and the hand is gone once the child leaves.
+TEST(DressingHints, AHandLeadsFromCategoryToAccessoryToFinish) {
+    TestGame g;
+    g.open(kScene);
+    g.settle(1.3);
+    const Object* hand = g.find("Hint");
+    ASSERT_NE(hand, nullptr);
+    const auto pointsAt = [&](const std::string& name) {
+        int on = 0;
+        for (int frame = 0; frame < 48; ++frame) {
+            g.frames(1);
+            if (g.alpha("Hint") != 255) return false;
+            const Vec2 tip = hand->position().xy() + Vec2{-0.345f, 0.348f};
+            const Object* pressed = g.engine().pickAt(g.engine().camera().canvasToScreen(tip, 1));
+            if (pressed == hand) return false;
+            on += pressed == g.find(name);
+        }
+        return on > 10;
+    };
+    // Each press, in turn, and the button the hand shows after it.
+    const std::pair<const char*, const char*> steps[] = {
+        {nullptr, "BtnCollar"}, {"BtnCollar", "Item 0"},  {"Item 0", "BtnGlasses"},
+        {"BtnHat", "Item 0"},   {"Item 2", "BtnGlasses"}, {"BtnGlasses", "Item 0"},
+        {"Item 1", "BtnTie"},   {"BtnTie", "Item 0"},     {"Item 0", "BtnShoes"},
+        {"BtnShoes", "Item 0"}, {"Item 3", "BtnFinish"},  {"BtnCollar", "BtnFinish"}};
+    for (const auto& [press, shown] : steps) {
+        SCOPED_TRACE(std::string(press ? press : "at the start") + " -> " + shown);
+        if (press) g.tap(press);
+        EXPECT_TRUE(pointsAt(shown));
+    }
+    g.tap("BtnFinish");
+    g.frames(1);
+    EXPECT_EQ(g.alpha("Hint"), 0);
+}
+
 // Hats and every button stay clear of the banner's strip at the top, and
 // the room's buttons leave the corner under the banner on the right free.
 TEST(DressingLayout, NothingTheChildPressesOrWearsLiesUnderTheBanner) {
