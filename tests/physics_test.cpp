@@ -145,6 +145,34 @@ TEST_F(PhysicsTest, ExtremeOffsetsScalesAndPositionsNeverStopTheGame) {
     }
 }
 
+Collider polygonOf(std::initializer_list<Vec2> points) {
+    Collider c;
+    c.shape = ShapeKind::Polygon;
+    for (const Vec2& p : points) c.points[static_cast<std::size_t>(c.pointCount++)] = p;
+    return c;
+}
+
+// A polygon touches what meets its outline, not its bounding box: a dot in
+// the corner the slanted edge cuts off is not met, one over the edge is.
+// Scaled to nothing, to a sliver whose corners Box2D would weld, or to the
+// world's edge, it steps on as a dot until it has an area again.
+TEST_F(PhysicsTest, APolygonMeetsWhatCrossesItsOutlineAndNoScaleStopsTheGame) {
+    Object& wedge = make("wedge", {0, 0}, polygonOf({{-1, -1}, {1, -1}, {-1, 1}}));
+    Object& dot = make("dot", {0.75f, 0.75f}, circleOf(0.2f));
+    EXPECT_EQ(run(2), Log{}) << "in the box, off the wedge";
+    dot.setPosition({0.05f, 0.05f, 0});
+    EXPECT_EQ(run(2), Log{"+wedge dot"});
+    for (const Vec2 scale : {Vec2{0, 0}, Vec2{1, 0.0001f}, Vec2{1e30f, 1e30f}, Vec2{-1, 1}}) {
+        SCOPED_TRACE(std::to_string(scale.x) + " x " + std::to_string(scale.y));
+        wedge.setLocalScale(scale);
+        run(2);
+        wedge.setLocalScale({1, 1});
+        run(2);
+    }
+    dot.setPosition({0.75f, 0.75f, 0});
+    EXPECT_EQ(run(2), Log{"-wedge dot"});
+}
+
 // --- Fast swipes ------------------------------------------------------------
 
 // A finger swipes faster than a tool's own size each frame: every target the

@@ -97,7 +97,9 @@ ShapeKey keyOf(const Collider& c, Vec2 scale) {
         k.pointCount = c.pointCount;
         for (int i = 0; i < c.pointCount; ++i) {
             const Vec2 p = c.points[static_cast<std::size_t>(i)];
-            k.points[static_cast<std::size_t>(i)] = {p.x * scale.x, p.y * scale.y};
+            k.points[static_cast<std::size_t>(i)] = {
+                std::clamp(p.x * scale.x, -kLargestExtent, kLargestExtent),
+                std::clamp(p.y * scale.y, -kLargestExtent, kLargestExtent)};
             k.half = {std::max(k.half.x, std::abs(p.x * scale.x)),
                       std::max(k.half.y, std::abs(p.y * scale.y))};
         }
@@ -616,20 +618,30 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         wake(*body);
     }
 
-    // An outline scaled flat (a pop-in tween at nothing) cannot be built:
-    // until it has an area again it is a dot.
+    // An outline Box2D cannot build (scaled flat by a pop-in tween, corners
+    // so near that it would weld them, or pulled together at the world's
+    // edge) is a dot until it has an area again: Box2D asserts on it.
     template <typename Add, typename Circle>
     static void polygon(const ShapeKey& key, b2Vec2 centre, const Add& add, const Circle& circle) {
+        std::array<b2Vec2, Collider::kMostPoints> v{};
         Collider outline;
         outline.pointCount = key.pointCount;
-        outline.points = key.points;
-        if (!convexOutline(outline)) {
+        for (int i = 0; i < key.pointCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            v[k] = centre + toB2(key.points[k]);
+            outline.points[k] = {v[k].x, v[k].y};
+        }
+        bool apart = convexOutline(outline);
+        constexpr float kNearest = 2 * b2_linearSlop;
+        for (int i = 0; apart && i < key.pointCount; ++i)
+            for (int j = i + 1; j < key.pointCount; ++j)
+                if (b2DistanceSquared(v[static_cast<std::size_t>(i)],
+                                      v[static_cast<std::size_t>(j)]) < kNearest * kNearest)
+                    apart = false;
+        if (!apart) {
             circle(centre, kSmallestExtent);
             return;
         }
-        std::array<b2Vec2, Collider::kMostPoints> v{};
-        for (int i = 0; i < key.pointCount; ++i)
-            v[static_cast<std::size_t>(i)] = centre + toB2(key.points[static_cast<std::size_t>(i)]);
         b2PolygonShape s;
         s.Set(v.data(), key.pointCount);
         add(s);
