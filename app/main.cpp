@@ -1,6 +1,7 @@
-#include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/LoadingScene.h"
@@ -8,15 +9,31 @@
 #include "platform/ads/OfflineAdService.h"
 #include "platform/driver/Driver.h"
 #include "platform/driver/Options.h"
+#include "platform/driver/RunWatch.h"
+#include "platform/driver/Script.h"
 #include "platform/engine/AssetsLocation.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/HomeFolder.h"
+#include "platform/engine/Trace.h"
 
 namespace {
 constexpr const char* kFirstScene = "TitleScene";
+
+// A signal before the game has a trace: nothing to finish, only to end.
+int stoppedBeforeTheGame(int signal) {
+    std::cerr << "frockshop: stopped by signal " << signal << '\n';
+    return 128 + signal;
 }
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace frock;
+    // Before any library can start a thread or install a handler of its own:
+    // from here on a TERM or Ctrl-C, however early, ends the run.
+    driver::RunWatch::blockStopSignals();
+    driver::RunWatch watch;
+    const EnvFn env = [](const char* name) { return std::getenv(name); };
+
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = driver::parseOptions(args);
     if (auto* err = std::get_if<driver::OptionsError>(&parsed)) {
@@ -44,7 +61,16 @@ int main(int argc, char** argv) {
                     ? locateAssets(runningExecutable(),
                                    {FROCK_ASSETS_FROM_BIN, FROCK_BUILD_DIR, FROCK_DEFAULT_ASSETS})
                     : opts.assets;
-    eo.dataDir = opts.dataDir.empty() ? driver::defaultDataDir() : opts.dataDir;
+    if (!opts.dataDir.empty()) {
+        eo.dataDir = opts.dataDir;
+    } else if (auto dir = driver::defaultDataDir(env, homeFolder(env))) {
+        eo.dataDir = std::move(*dir);
+    } else {
+        std::cerr << "frockshop: no folder for the saved settings: no HOME, no home for this "
+                     "user in the password database, and the working folder is gone (see "
+                     "--data-dir)\n";
+        return 2;
+    }
     eo.headless = opts.headless;
     eo.window = !opts.headless;
     eo.seed = opts.seed;
@@ -52,12 +78,20 @@ int main(int argc, char** argv) {
     eo.tracePath = opts.tracePath;
     eo.screenshotDir = opts.screenshotDir;
     eo.picturesDir = opts.picturesDir;
-    if (!std::filesystem::is_directory(eo.assets / "scenes")) {
-        std::cerr << "frockshop: no scenes in " << eo.assets << " (see --assets)\n";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(eo.assets / "scenes", ec)) {
+        std::cerr << "frockshop: " << (ec ? "cannot read the assets in " : "no scenes in ")
+                  << driver::quote(eo.assets.string());
+        if (ec) std::cerr << ": " << ec.message();
+        std::cerr << " (see --assets)\n";
         return 2;
     }
+    if (const int s = watch.stopSignal()) return stoppedBeforeTheGame(s);
 
     Engine engine(eo);
+    // A run is for its trace: one that cannot be written is no run.
+    if (engine.trace().failed()) return 1;
+    watch.watchTrace(&engine.trace());
     OfflineAdService::Settings ads;
     ads.fill = opts.adFill.value_or(true);
     // Headless runs repeat frame for frame; a window never waits for the network.
@@ -67,17 +101,16 @@ int main(int argc, char** argv) {
     std::vector<int> reachable;
     for (int n = 0; n <= 10; ++n)
         if (const char* scene = sceneForNumber(n);
-            scene && std::filesystem::exists(eo.assets / "scenes" / (std::string(scene) + ".json")))
+            scene &&
+            std::filesystem::exists(eo.assets / "scenes" / (std::string(scene) + ".json"), ec))
             reachable.push_back(n);
     driver::Driver d(engine, {kFirstScene, [](int n) { LoadingScene::LoadScene(n); }, reachable});
+    d.watchWith(watch);
     if (script) d.setScript(std::move(*script));
     if (opts.autoplayRuns > 0) d.setAutoplay(opts.autoplayRuns, opts.seed);
     if (opts.monkeySessions > 0) d.setMonkey(opts.monkeySessions, opts.monkeyEvents, opts.seed);
     d.setMaxTime(opts.maxTime);
-    // Installed after the engine, over whatever its libraries set up, so
-    // Ctrl-C or a TERM ends a headless run with its trace finished.
-    std::signal(SIGINT, driver::Driver::requestStop);
-    std::signal(SIGTERM, driver::Driver::requestStop);
+    // A signal from here on reaches the trace: the first step sees it.
     engine.openScene(kFirstScene);
     return d.run();
 }

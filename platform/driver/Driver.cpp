@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -156,14 +155,6 @@ void Driver::setAutoplay(int runs, std::uint64_t seed) {
     choices_.reseed(seed ^ 0x5eed5eedULL);
 }
 
-namespace {
-volatile std::sig_atomic_t gStopSignal = 0;
-}  // namespace
-
-void Driver::requestStop(int signal) {
-    gStopSignal = signal;
-}
-
 void Driver::setMonkey(int sessions, int events, std::uint64_t seed) {
     monkey_ = sessions > 0;
     sessionsLeft_ = sessions;
@@ -175,6 +166,7 @@ void Driver::setMonkey(int sessions, int events, std::uint64_t seed) {
 void Driver::sceneStarted(const std::string& name) {
     lastSceneChange_ = engine_.time().unscaledTime();
     ++sceneChanges_;
+    if (watch_) watch_->sceneIs(name);
     if (!autoplay_) return;
     startedScene_ = name;
 }
@@ -190,19 +182,24 @@ int Driver::run() {
             last = clock::now();
         }
     }
-    if (gStopSignal != 0) {
-        std::cerr << "frockshop: stopped by signal " << gStopSignal << '\n';
-        engine_.trace().event("stopped", {{"signal", static_cast<int>(gStopSignal)}});
+    const int signal = stopSignal();
+    if (signal != 0) {
+        std::cerr << "frockshop: stopped by signal " << signal << '\n';
+        engine_.trace().event("stopped", {{"signal", signal}});
     }
     engine_.trace().event("quit");
     engine_.trace().flush();
-    if (gStopSignal != 0) return 128 + gStopSignal;
+    if (watch_) watch_->runFinished();
+    if (signal != 0) return 128 + signal;
     return (scriptErrors_ > 0 || stalled_ || failed_ || engine_.trace().failed()) ? 1 : 0;
 }
 
+bool Driver::driven() const {
+    return scripted_ || autoplay_ || (monkey_ && handedOver_);
+}
+
 bool Driver::watchdog() {
-    const bool watched = scripted_ || autoplay_ || (monkey_ && handedOver_);
-    if (!watched || engine_.time().unscaledTime() - lastSceneChange_ < kWatchdogSeconds)
+    if (!driven() || engine_.time().unscaledTime() - lastSceneChange_ < kWatchdogSeconds)
         return false;
     const std::string text = "no scene change for " +
                              std::to_string(static_cast<int>(kWatchdogSeconds)) + " s in " +
@@ -358,7 +355,8 @@ bool Driver::autoplayStep() {
 }
 
 bool Driver::step() {
-    if (done_ || (!monkey_ && engine_.app().quitRequested()) || gStopSignal != 0) return false;
+    if (watch_) watch_->stepped(driven());
+    if (done_ || (!monkey_ && engine_.app().quitRequested()) || stopSignal() != 0) return false;
     if (watchdog()) return false;
     if (maxTime_ && engine_.time().unscaledTime() + kStep / 2 >= *maxTime_) return false;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/driver/RunWatch.h"
 #include "platform/driver/Script.h"
 #include "platform/engine/Engine.h"
 
@@ -37,7 +38,7 @@ class Driver {
     void setMaxTime(std::optional<double> seconds) { maxTime_ = seconds; }
 
     // Runs until the game quits, the script or autoplay ends, time is up, a
-    // stop is asked for, or a driven run stalls. Returns the process exit
+    // signal comes, or a driven run stalls. Returns the process exit
     // code: 0, or non-zero when a script line failed, the trace could not be
     // written, the watchdog ended the run, a scene the built-in player was
     // led to did not open, or a signal stopped it.
@@ -48,9 +49,10 @@ class Driver {
     // the next starts afresh.
     int run();
 
-    // Asks the loop to stop after the frame it is in; safe from a signal
-    // handler. The run finishes its trace as at any end.
-    static void requestStop(int signal);
+    // The watch whose stop signal ends the loop after the frame it is in
+    // (the run finishes its trace as at any end), and which is told of every
+    // step, so a main thread stuck in one is seen from outside.
+    void watchWith(RunWatch& watch) { watch_ = &watch; }
 
     // A driven run with no scene change for this long (unscaled) is stuck.
     static constexpr double kWatchdogSeconds = 120;
@@ -77,6 +79,9 @@ class Driver {
     };
     bool runBetweenFrames();
     bool watchdog();
+    // A script or the built-in player plays: a run that stalls is stuck.
+    bool driven() const;
+    int stopSignal() const { return watch_ ? watch_->stopSignal() : 0; }
     // Asks the built-in player of the scene on screen for its commands; false
     // if the scene has none.
     bool plan(const std::string& scene);
@@ -122,6 +127,7 @@ class Driver {
     double lastSceneChange_ = 0;
     bool stalled_ = false;
     bool failed_ = false;
+    RunWatch* watch_ = nullptr;
 };
 
 }  // namespace frock::driver

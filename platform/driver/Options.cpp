@@ -49,12 +49,16 @@ std::string usage() {
            "  --help                this text\n";
 }
 
-std::filesystem::path defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+std::optional<std::filesystem::path> defaultDataDir(
+    const EnvFn& env, const std::optional<std::filesystem::path>& home) {
+    if (const char* x = env("XDG_DATA_HOME"); x && *x)
         return std::filesystem::path(x) / "frockshop";
-    if (const char* h = std::getenv("HOME"); h && *h)
-        return std::filesystem::path(h) / ".local" / "share" / "frockshop";
-    return std::filesystem::current_path() / "frockshop-data";
+    if (home) return *home / ".local" / "share" / "frockshop";
+    // No home at all: the folder the game was started in, if it is still there.
+    std::error_code ec;
+    const auto here = std::filesystem::current_path(ec);
+    if (ec) return std::nullopt;
+    return here / "frockshop-data";
 }
 
 std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args) {

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/HomeFolder.h"
+
 namespace frock::driver {
 
 // The game's command line.
@@ -34,7 +36,9 @@ struct OptionsError {
 
 std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args);
 std::string usage();
-// $XDG_DATA_HOME/frockshop, else ~/.local/share/frockshop.
-std::filesystem::path defaultDataDir();
+// $XDG_DATA_HOME/frockshop, else <home>/.local/share/frockshop, else (no home
+// known) frockshop-data in the working folder; nothing when that is gone too.
+std::optional<std::filesystem::path> defaultDataDir(
+    const EnvFn& env, const std::optional<std::filesystem::path>& home);
 
 }  // namespace frock::driver

@@ -61,8 +61,18 @@ void App::openUrl(const std::string& url) {
     // it can become a command.
     std::string opener = "xdg-open";
     char* argv[] = {opener.data(), const_cast<char*>(url.c_str()), nullptr};
+    // The game keeps its stop signals blocked for its watch; the opener and
+    // the browser it starts must end on them as any program does.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    const int spawned = posix_spawnp(&pid, opener.c_str(), nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    if (spawned != 0) {
         log("could not start xdg-open for " + url);
         return;
     }

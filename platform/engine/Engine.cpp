@@ -64,8 +64,9 @@ Engine* Engine::current() {
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), world_(this), trace_(std::make_unique<Trace>()) {
     gCurrent = this;
-    if (!options_.tracePath.empty() && !trace_->open(options_.tracePath))
-        app_.log("cannot write the trace to " + options_.tracePath);
+    // A trace that cannot be opened says why itself; the caller decides
+    // whether the run goes on without it.
+    if (!options_.tracePath.empty()) trace_->open(options_.tracePath);
     trace_->setClock([this] { return std::pair{time_.unscaledTime(), time_.frame()}; });
     app_.setHeadless(options_.headless);
     app_.seed(options_.seed);

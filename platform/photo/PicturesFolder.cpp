@@ -59,9 +59,7 @@ std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view te
 }
 
 std::filesystem::path userPicturesDir(const EnvFn& env) {
-    const char* h = env("HOME");
-    const std::filesystem::path home =
-        h && *h ? std::filesystem::path(h) : std::filesystem::path("/");
+    const std::filesystem::path home = homeFolder(env).value_or("/");
     // A relative config home is to be ignored, as every XDG folder is.
     const char* c = env("XDG_CONFIG_HOME");
     const std::filesystem::path config =

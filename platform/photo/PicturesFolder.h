@@ -1,14 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string_view>
 
-namespace frock {
+#include "platform/engine/HomeFolder.h"
 
-// Reads an environment variable; null when it is not set.
-using EnvFn = std::function<const char*(const char*)>;
+namespace frock {
 
 // The pictures folder a line `XDG_PICTURES_DIR="..."` of a user-dirs.dirs
 // file names, read as `xdg-user-dir PICTURES` reads it: a quoted path that
@@ -18,7 +16,8 @@ std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view te
                                                              const std::filesystem::path& home);
 
 // The user's pictures folder: the one $XDG_CONFIG_HOME/user-dirs.dirs (or
-// ~/.config/user-dirs.dirs) names, else $HOME/Pictures.
+// ~/.config/user-dirs.dirs) names, else ~/Pictures, the home as homeFolder
+// finds it.
 std::filesystem::path userPicturesDir(const EnvFn& env);
 
 }  // namespace frock
