@@ -24,10 +24,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -131,14 +135,29 @@ class GameBinary {
         posix_spawn_file_actions_destroy(&files);
         return pid;
     }
-    GameRun finish(pid_t pid) {
+    GameRun finish(pid_t pid) { return finishWithin(pid, std::nullopt); }
+    // The same, for a run that might never end by itself: one still going
+    // after `limit` is killed, and its status says SIGKILL.
+    GameRun finishWithin(pid_t pid, std::optional<std::chrono::milliseconds> limit) {
         GameRun r;
         if (pid < 0) {
             r.err = std::string("cannot start ") + FROCK_GAME_BINARY;
             return r;
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (limit) {
+            const auto until = std::chrono::steady_clock::now() + *limit;
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() >= until) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &status, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        } else {
+            waitpid(pid, &status, 0);
+        }
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.out = read(dir_ / "stdout.txt");
         r.err = read(dir_ / "stderr.txt");

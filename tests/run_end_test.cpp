@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -99,21 +102,94 @@ TEST_F(RunEnd, TextsThatAreNotUtf8KeepTheTraceWhole) {
     EXPECT_EQ(traceLines().back()["ev"], "quit");
 }
 
-TEST_F(RunEnd, SignalsStopARunWithItsTraceFinished) {
-    // A long run that keeps moving between scenes, so nothing else ends it.
+// A long run that keeps moving between scenes, so nothing else ends it soon.
+std::string longScript() {
     std::string script;
     for (int i = 0; i < 5000; ++i) script += "wait 60\ngoto " + std::to_string(i % 2) + "\n";
-    std::ofstream(dir / "long.txt") << script;
+    return script;
+}
+
+// Waits for a sign from a run, not for a time: false if it never came.
+bool waitFor(const std::function<bool()>& sign) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!sign()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST_F(RunEnd, SignalsStopARunWithItsTraceFinished) {
+    std::ofstream(dir / "long.txt") << longScript();
     for (int sig : {SIGTERM, SIGINT}) {
         const pid_t pid = game.start({"--script", (dir / "long.txt").string()});
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Under way once its trace has begun.
+        ASSERT_TRUE(waitFor([&] {
+            std::error_code ec;
+            const auto size = fs::file_size(game.tracePath(), ec);
+            return !ec && size > 0;
+        }));
         ASSERT_EQ(kill(pid, sig), 0);
-        EXPECT_EQ(game.finish(pid).status, 128 + sig);
+        EXPECT_EQ(game.finishWithin(pid, std::chrono::seconds(60)).status, 128 + sig);
         const auto lines = traceLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back()["ev"], "quit") << "signal " << sig;
     }
+}
+
+// A signal in the first moments of a run, while libraries start and the
+// first scene loads, is not lost to a handler that one of them installs.
+TEST_F(RunEnd, ASignalAtAnyMomentOfTheStartEndsTheRun) {
+    std::ofstream(dir / "long.txt") << longScript();
+    for (int i = 0; i < 30; ++i) {
+        const int sig = i % 2 ? SIGINT : SIGTERM;
+        const auto after = std::chrono::milliseconds(3 * i);
+        SCOPED_TRACE("signal " + std::to_string(sig) + " " + std::to_string(after.count()) +
+                     " ms after the start");
+        // A lost signal leaves the run to its time limit, and a status of 0.
+        const pid_t pid =
+            game.start({"--script", (dir / "long.txt").string(), "--max-time", "600"});
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(after);
+        ASSERT_EQ(kill(pid, sig), 0);
+        EXPECT_EQ(game.finishWithin(pid, std::chrono::seconds(60)).status, 128 + sig);
+        // No trace at all: the signal came before the game began.
+        if (fs::exists(game.tracePath())) {
+            const auto lines = traceLines();
+            ASSERT_FALSE(lines.empty()) << "a trace begun and never finished";
+            EXPECT_EQ(lines.back()["ev"], "quit");
+        }
+    }
+}
+
+// A trace read through a pipe whose reader has stopped reading: the game
+// is stuck in a write, and a signal still ends it, without the lines that
+// no longer fit.
+TEST_F(RunEnd, ARunStuckWritingItsTraceIsEndedByASignal) {
+    // Each state line is a long one: the pipe fills within seconds of game time.
+    std::string script;
+    for (int i = 0; i < 2000; ++i) script += "wait 0.5\nstate\n";
+    std::ofstream(dir / "long.txt") << script;
+    const fs::path fifo = dir / "trace.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const pid_t pid =
+        game.start({"--script", (dir / "long.txt").string(), "--trace", fifo.string()});
+    ASSERT_GT(pid, 0);
+    // The kernel says where the main thread sleeps: in the pipe's write.
+    const fs::path wchan = "/proc/" + std::to_string(pid) + "/wchan";
+    ASSERT_TRUE(waitFor([&] {
+        std::ifstream in(wchan);
+        std::string where;
+        return std::getline(in, where) && where.find("pipe_write") != std::string::npos;
+    })) << "the game never blocked writing its trace";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const GameRun r = game.finishWithin(pid, std::chrono::seconds(60));
+    ::close(reader);
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+    EXPECT_NE(r.err.find("the trace could not be finished"), std::string::npos) << r.err;
 }
 
 TEST_F(RunEnd, AnAssetsFolderThatIsNotThereIsSaid) {
