@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -79,8 +81,42 @@ TEST_F(RunEnd, AHugeLineIsQuotedShort) {
 }
 
 TEST_F(RunEnd, ATraceThatCannotBeWrittenIsSaidAndTheRunFails) {
-    EXPECT_NE(run("wait 3\n", {"--trace", "/dev/full"}), 0);
-    EXPECT_NE(err().find("cannot write the trace"), std::string::npos);
+    fs::create_directories(dir / "a-folder");
+    for (const fs::path& trace :
+         {fs::path("/dev/full"), dir / "a-folder", dir / "no-such-folder" / "trace.jsonl"}) {
+        EXPECT_EQ(run("wait 3\n", {"--trace", trace.string()}), 1) << trace;
+        EXPECT_NE(err().find("cannot write the trace"), std::string::npos)
+            << trace << ": " << err();
+    }
+}
+
+// A disk that fills while a shot is written: the run fails, and no picture
+// cut short (or empty) is left under the shot's name. A limit on the size
+// of the files the game may write stands in for the full disk; the trace
+// and the settings stay well under it.
+TEST_F(RunEnd, AShotOnAFullDiskFailsTheRunAndLeavesNoPicture) {
+    const fs::path shots = dir / "shots";
+    fs::create_directories(shots);
+    std::ofstream(dir / "shot.txt") << "wait 0.5\nshot title\nwait 0.5\n";
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit small = was;
+    small.rlim_cur = 64 * 1024;
+    // Past the limit a write fails, as on a full disk, rather than the
+    // signal ending the game; both pass to the game when it starts.
+    const auto onBigFile = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const pid_t pid =
+        game.start({"--script", (dir / "shot.txt").string(), "--screenshot-dir", shots.string()});
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, onBigFile);
+    ASSERT_GT(pid, 0);
+    const GameRun r = game.finish(pid);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("could not take the screenshot"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("cannot write the trace"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(shots / "title.png"));
+    EXPECT_TRUE(fs::is_empty(shots)) << "nothing half-written left beside it";
 }
 
 // A text that is not UTF-8, from a script line or a folder's name, is written
@@ -192,9 +228,33 @@ TEST_F(RunEnd, ARunStuckWritingItsTraceIsEndedByASignal) {
     EXPECT_NE(r.err.find("the trace could not be finished"), std::string::npos) << r.err;
 }
 
-TEST_F(RunEnd, AnAssetsFolderThatIsNotThereIsSaid) {
-    EXPECT_EQ(run("wait 1\n", {"--assets", (dir / "no-such-folder").string()}), 2);
-    EXPECT_NE(err().find("no-such-folder"), std::string::npos) << err();
+// An assets folder the game cannot use is said, with status 2, never
+// thrown out of the game as an abort.
+TEST_F(RunEnd, AnAssetsFolderThatCannotBeUsedIsSaid) {
+    fs::create_directories(dir / "locked" / "scenes");
+    fs::permissions(dir / "locked", fs::perms::none);
+    fs::create_symlink(dir / "loop-b", dir / "loop-a");
+    fs::create_symlink(dir / "loop-a", dir / "loop-b");
+    std::string deep = dir.string();
+    while (deep.size() < 5000) deep += "/very-long-folder-name";
+    struct Case {
+        fs::path assets;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {dir / "no-such-folder", "no-such-folder"},
+        {dir / "loop-a", "loop-a"},
+        {deep, "very-long-folder-name"},
+    };
+    // Permissions do not hold back the superuser.
+    if (::geteuid() != 0) cases.push_back({dir / "locked", "locked"});
+    for (const Case& c : cases) {
+        EXPECT_EQ(run("wait 1\n", {"--assets", c.assets.string()}), 2) << c.says << ": " << err();
+        EXPECT_NE(err().find(c.says), std::string::npos) << err();
+        EXPECT_NE(err().find("--assets"), std::string::npos) << err();
+        EXPECT_LT(err().size(), 500u) << "a long path is quoted short";
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
 // The built-in player's taps on the animals once went missing on some seeds

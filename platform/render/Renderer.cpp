@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/render/RendererImpl.h"
+#include "platform/render/WholeFile.h"
 
 namespace frock {
 
@@ -306,12 +307,16 @@ render::SurfacePtr Renderer::Impl::readView() {
 }
 
 bool Renderer::saveScreenshot(const std::filesystem::path& file) {
-    const render::SurfacePtr shot = impl_->readView();
-    const bool ok = shot && IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
-    if (!ok)
+    std::string why;
+    const std::vector<unsigned char> png = encodeView(&why);
+    if (!png.empty())
+        why = writeWholeFile(file, png);
+    else if (why.empty())
+        why = "the view could not be read";
+    if (!why.empty())
         std::fprintf(stderr, "cannot save the screenshot %s: %s\n", file.string().c_str(),
-                     SDL_GetError());
-    return ok;
+                     why.c_str());
+    return why.empty();
 }
 
 void Renderer::drawPicture(const PictureRef& picture, float x, float y, float w, float h,
