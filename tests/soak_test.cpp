@@ -47,15 +47,24 @@ TEST(Soak, ManyRunsInOneProcessKeepMemoryFlat) {
 #ifndef __SANITIZE_ADDRESS__
     // The first runs fill caches (pictures, sounds, the font) that later runs
     // reuse, each animal and cloth the first time it is chosen; the runs
-    // after them are compared. Only the heap's part is: file pages come and
-    // go with the page cache.
+    // after them are compared. What the heap has handed out tells a leak
+    // best; the resident heap and other anonymous maps (a library's own
+    // maps, threads' stacks) also grow as the allocator's arenas fragment,
+    // more so on a busy machine, and are held to a looser bound.
     constexpr std::size_t kWarming = 4;
-    std::vector<long> anon;
-    for (std::size_t i = kWarming; i < starts.size(); ++i) anon.push_back(starts[i]["anon_kib"]);
-    ASSERT_GT(anon.front(), 0);
-    std::string seen;
-    for (long k : anon) seen += std::to_string(k) + " ";
-    EXPECT_LE(medianSlope(anon), 16) << "KiB a run; the runs' starts: " << seen;
+    struct Measure {
+        const char* key;
+        double mostPerRun;  // KiB
+    };
+    for (const Measure m : {Measure{"heap_kib", 8}, Measure{"anon_kib", 64}}) {
+        std::vector<long> kib;
+        for (std::size_t i = kWarming; i < starts.size(); ++i) kib.push_back(starts[i][m.key]);
+        ASSERT_GT(kib.front(), 0) << m.key;
+        std::string seen;
+        for (long k : kib) seen += std::to_string(k) + " ";
+        EXPECT_LE(medianSlope(kib), m.mostPerRun)
+            << m.key << ", KiB a run; the runs' starts: " << seen;
+    }
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "platform/driver/Driver.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -247,26 +248,35 @@ void Driver::replanWhenIdle() {
 }
 
 namespace {
-// Resident memory now, in KiB (Linux), or -1: all of it, and the part that is
-// not file pages (the heap and other anonymous maps). The file pages resident
-// depend on the page cache and on what else runs; a leak shows in the heap.
-struct Resident {
-    long all = -1, anonymous = -1;
+// Memory now, in KiB (Linux), or -1: all that is resident, its part that is
+// not file pages (the heap and other anonymous maps), and what the heap has
+// handed out and not had back. The file pages resident depend on the page
+// cache and on what else runs; the resident heap on how the allocator's
+// arenas fragment as threads meet; a leak shows in what is handed out.
+struct Memory {
+    long all = -1, anonymous = -1, inUse = -1;
 };
-Resident residentKiB() {
+Memory memoryKiB() {
+    Memory m;
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0, shared = 0;
-    if (!(statm >> pages >> resident >> shared)) return {};
-    const long kib = ::sysconf(_SC_PAGESIZE) / 1024;
-    return {resident * kib, (resident - shared) * kib};
+    if (statm >> pages >> resident >> shared) {
+        const long kib = ::sysconf(_SC_PAGESIZE) / 1024;
+        m.all = resident * kib;
+        m.anonymous = (resident - shared) * kib;
+    }
+    const struct mallinfo2 heap = ::mallinfo2();
+    m.inUse = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+    return m;
 }
 }  // namespace
 
 void Driver::freshRun() {
     // Each run starts as the first did, so memory must too: a soak test
     // reads this across many runs.
-    const Resident r = residentKiB();
-    engine_.trace().event("fresh_run", {{"rss_kib", r.all}, {"anon_kib", r.anonymous}});
+    const Memory m = memoryKiB();
+    engine_.trace().event("fresh_run",
+                          {{"rss_kib", m.all}, {"anon_kib", m.anonymous}, {"heap_kib", m.inUse}});
     queue_.clear();
     active_.reset();
     Registry::instance().resetStatics();
