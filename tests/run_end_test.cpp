@@ -187,6 +187,7 @@ TEST_F(RunEnd, ASignalAtAnyMomentOfTheStartEndsTheRun) {
         const pid_t pid =
             game.start({"--script", (dir / "long.txt").string(), "--max-time", "600"});
         ASSERT_GT(pid, 0);
+        // The moment is what is tested, so no sign of readiness is awaited.
         std::this_thread::sleep_for(after);
         ASSERT_EQ(kill(pid, sig), 0);
         EXPECT_EQ(game.finishWithin(pid, std::chrono::seconds(60)).status, 128 + sig);

@@ -81,6 +81,7 @@ TEST_F(RunWatchTest, AStuckMainThreadIsEndedWithItsTraceFinished) {
         std::chrono::milliseconds stall;
         int status;
         const char* lastButOne;
+        bool twice = false;  // a second signal once the first is seen
     };
     const Case cases[] = {
         {"TERM while stuck", SIGTERM, true, 3600s, 128 + SIGTERM, "stopped"},
@@ -89,6 +90,8 @@ TEST_F(RunWatchTest, AStuckMainThreadIsEndedWithItsTraceFinished) {
         // Past its stall time at once, but a child at the window may leave
         // the game alone: only the signal ends it.
         {"a window game left alone", SIGTERM, false, 0ms, 128 + SIGTERM, "stopped"},
+        // Out of patience: no grace is waited out.
+        {"a second Ctrl-C", SIGINT, true, 3600s, 128 + SIGINT, "stopped", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,7 +102,7 @@ TEST_F(RunWatchTest, AStuckMainThreadIsEndedWithItsTraceFinished) {
         auto status = ended.get_future();
         {
             StuckThread stuck;
-            RunWatch watch({.grace = 100ms, .stall = c.stall}, [&](int s) {
+            RunWatch watch({.grace = c.twice ? 3600s : 100ms, .stall = c.stall}, [&](int s) {
                 ended.set_value(s);
                 stuck.letGo();
             });
@@ -107,6 +110,10 @@ TEST_F(RunWatchTest, AStuckMainThreadIsEndedWithItsTraceFinished) {
             watch.sceneIs("Somewhere");
             watch.stepped(c.driven);
             if (c.signal) {
+                ASSERT_EQ(::kill(::getpid(), c.signal), 0);
+            }
+            if (c.twice) {
+                while (watch.stopSignal() == 0) std::this_thread::yield();
                 ASSERT_EQ(::kill(::getpid(), c.signal), 0);
             }
             ASSERT_EQ(status.wait_for(60s), std::future_status::ready) << "never ended";
