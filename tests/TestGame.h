@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,9 +17,12 @@
 
 // A headless engine on a private data folder, with either the game's assets
 // or a scratch assets folder that a test fills with its own scene files.
+// With `window`, it reads SDL's events from a 600 x 400 window on SDL's
+// dummy video driver, as a family's desktop delivers keys, pads and the mouse.
 class TestGame {
   public:
-    explicit TestGame(bool scratchAssets = false, std::optional<bool> network = false) {
+    explicit TestGame(bool scratchAssets = false, std::optional<bool> network = false,
+                      bool window = false) {
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
                ("frock-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
@@ -39,6 +43,12 @@ class TestGame {
         o.dataDir = dir_ / "data";
         o.picturesDir = dir_ / "Pictures" / "Frockshop";
         o.headless = true;
+        if (window) {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            o.window = true;
+            o.width = 600;
+            o.height = 400;
+        }
         o.network = network;
         o.tracePath = (dir_ / "trace.jsonl").string();
         frock::Registry::instance().resetStatics();

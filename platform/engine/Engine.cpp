@@ -91,6 +91,7 @@ Engine::Engine(EngineOptions options)
     if (options_.window) {
         renderer_ = Renderer::createWindow("Frockshop", options_.width, options_.height);
         if (!renderer_) app_.log("no window could be opened; running without one");
+        else renderer_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
     }
     camera_.setScreen(options_.width, options_.height);
     loader_ = std::make_unique<SceneLoader>(options_.assets, audio_.get());
@@ -200,9 +201,15 @@ void Engine::frame(float unscaledDelta) {
         const WindowEvents ev = renderer_->pollEvents(input_);
         if (ev.quit) app_.quit();
         input_.setBackHeld(ev.backHeld);
-        renderer_->setCursorVisible(input_.cursorVisible());
         camera_.setScreen(renderer_->viewWidth(), renderer_->viewHeight());
     }
+    // Moved by the real time that passed: a child steers it over a paused
+    // game too, to the popup's tick or an advert's cross.
+    KeyFinger& keys = input_.keyFinger();
+    keys.step(unscaledDelta, static_cast<float>(camera_.screenWidth()),
+              static_cast<float>(camera_.screenHeight()), input_);
+    // One pointer on screen: the mouse's goes while the keys' shows.
+    if (renderer_) renderer_->setCursorVisible(input_.cursorVisible() && !keys.shown());
     // A write the store's thread could not save is said on the main thread, like every line.
     store_->passOnNews();
     deliverPointer();
@@ -461,7 +468,10 @@ void Engine::draw() {
 bool Engine::screenshot(const std::filesystem::path& file) {
     Renderer* r = renderer_.get();
     if (!r) {
-        if (!offscreen_) offscreen_ = Renderer::createOffscreen(options_.width, options_.height);
+        if (!offscreen_) {
+            offscreen_ = Renderer::createOffscreen(options_.width, options_.height);
+            if (offscreen_) offscreen_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
+        }
         r = offscreen_.get();
     }
     if (!r) {

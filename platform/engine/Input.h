@@ -3,13 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/KeyFinger.h"
 #include "platform/engine/Math.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace frock {
 
-// One finger: mouse and touch alike. Events arrive from the window or the
-// driver and are handed to objects at the start of the next frame.
+// One finger: mouse, touch and the keys' pointer alike. Events arrive from
+// the window or the driver and are handed to objects at the start of the
+// next frame.
 class Input {
   public:
     enum class Kind { Press, Move, Release };
@@ -32,7 +34,14 @@ class Input {
     void setPointer(Vec2 p, bool down) {
         pointer_ = p;
         down_ = down;
+        placed_ = true;
     }
+    // The finger has been somewhere since the start.
+    bool pointerPlaced() const { return placed_; }
+
+    // The pointer that keys and pads move; the window feeds it.
+    KeyFinger& keyFinger() { return keyFinger_; }
+    const KeyFinger& keyFinger() const { return keyFinger_; }
 
     // The back key (Escape, Android back) is held in this frame.
     bool backHeld() const { return backHeld_; }
@@ -60,6 +69,8 @@ class Input {
     std::vector<Event> queue_;
     Vec2 pointer_;
     bool down_ = false;
+    bool placed_ = false;
+    KeyFinger keyFinger_;
     bool backHeld_ = false;
     bool backWentDown_ = false;
     bool backPressed_ = false;

@@ -32,6 +32,7 @@ Renderer::Impl::~Impl() {
     // Textures go before the renderer that owns them.
     texts.reset();
     textures.reset();
+    closePads();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (target) SDL_FreeSurface(target);
@@ -127,6 +128,8 @@ void Renderer::Impl::dropFinger(Input& input) {
     mouseDown = false;
     finger.reset();
     backDown = false;
+    padBackDown = false;
+    input.keyFinger().letGo();
 }
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -139,6 +142,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
         return nullptr;
     }
     impl->videoStarted = true;
+    impl->startPads();
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
@@ -202,8 +206,8 @@ WindowEvents Renderer::pollEvents(Input& input) {
     Impl& m = *impl_;
     if (!m.window) return out;
     m.layout();
-    // A tap of the back key shorter than a frame still counts for that frame.
-    bool backTapped = false;
+    m.backTapped = false;
+    KeyFinger& keys = input.keyFinger();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -219,15 +223,26 @@ WindowEvents Renderer::pollEvents(Input& input) {
                 const SDL_Keycode k = e.key.keysym.sym;
                 if (isBackKey(k)) {
                     m.backDown = true;
-                    backTapped = true;
-                } else if (!e.key.repeat &&
-                           (k == SDLK_F11 || (isEnter(k) && (e.key.keysym.mod & KMOD_ALT)))) {
+                    m.backTapped = true;
+                } else if (e.key.repeat) {
+                    // Held keys are followed from their first down to their up.
+                } else if (k == SDLK_F11 || (isEnter(k) && (e.key.keysym.mod & KMOD_ALT))) {
                     m.toggleFullscreen();
+                } else if (const auto c = keyControl(k)) {
+                    keys.setHeld(*c, true);
                 }
                 break;
             }
             case SDL_KEYUP:
                 if (isBackKey(e.key.keysym.sym)) m.backDown = false;
+                if (const auto c = keyControl(e.key.keysym.sym)) keys.setHeld(*c, false);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                m.padEvent(e, input);
                 break;
             // SDL also reports each touch as a mouse; the finger events below
             // already carry it.
@@ -235,12 +250,14 @@ WindowEvents Renderer::pollEvents(Input& input) {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
                     m.finger)
                     break;
+                keys.hide(input);
                 m.mouseDown = true;
                 m.follow(input, Input::Kind::Press,
                          m.screenPoint(e.button.x + 0.5f, e.button.y + 0.5f), true);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || m.finger) break;
+                keys.hide(input);
                 m.follow(input, Input::Kind::Move,
                          m.screenPoint(e.motion.x + 0.5f, e.motion.y + 0.5f), m.mouseDown);
                 break;
@@ -263,6 +280,7 @@ WindowEvents Renderer::pollEvents(Input& input) {
                                              e.tfinger.y * static_cast<float>(wh));
                 if (e.type == SDL_FINGERDOWN) {
                     if (m.finger || m.mouseDown) break;
+                    keys.hide(input);
                     m.finger = e.tfinger.fingerId;
                     m.follow(input, Input::Kind::Press, p, true);
                 } else if (m.finger == e.tfinger.fingerId) {
@@ -276,7 +294,7 @@ WindowEvents Renderer::pollEvents(Input& input) {
                 break;
         }
     }
-    out.backHeld = m.backDown || backTapped;
+    out.backHeld = m.backDown || m.padBackDown || m.backTapped;
     return out;
 }
 

@@ -15,6 +15,7 @@
 
 namespace frock {
 
+class KeyFinger;
 class Object;
 class World;
 struct LoadedScene;
@@ -51,6 +52,9 @@ class Renderer {
     void draw(World& world, const Camera& camera, const Gui& gui,
               const std::function<void(Renderer&)>& overlay = {});
     void present();
+    // Every draw ends with the keys' pointer while it shows, over everything,
+    // drawn from `artFolder`'s key_pointer pictures.
+    void followKeyFinger(const KeyFinger& finger, const std::filesystem::path& artFolder);
     // The game view as the last draw left it; call it before present.
     bool saveScreenshot(const std::filesystem::path& file);
     // A photo (RenderPhoto.cpp): only the subjects and what hangs under

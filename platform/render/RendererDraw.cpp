@@ -80,6 +80,7 @@ void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
     }
     m.drawGui(gui);
     if (overlay) overlay(*this);
+    m.drawKeyFinger();
     m.textures->endFrame();
     m.texts->endFrame();
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +21,9 @@ class Object;
 // The 3:2 game view inside an output of w x h pixels: as large as fits,
 // centred, with bars on the sides that are left over.
 SDL_Rect fitGameView(int w, int h);
+
+// What a key does to the keys' pointer, if anything.
+std::optional<KeyFinger::Control> keyControl(SDL_Keycode k);
 
 struct Renderer::Impl {
     // One thing to draw, in the order of `order`, then of the scene.
@@ -44,10 +48,15 @@ struct Renderer::Impl {
     void toggleFullscreen();
     void follow(Input& input, Input::Kind kind, Vec2 point, bool down);
     void dropFinger(Input& input);
+    // Game controllers: plugged in, pulled out, pressed, pushed.
+    void startPads();
+    void padEvent(const SDL_Event& e, Input& input);
+    void closePads();
 
     void drawWorld(const Item& item);
     void drawWidget(const Item& item);
     void drawGui(const Gui& gui);
+    void drawKeyFinger();
     void drawParticles(const Object& o, bool inCanvas);
     void drawPicture(const PictureRef& picture, const render::Frame& frame, float w, float h,
                      FillMethod method, float fill, Colour colour);
@@ -88,7 +97,20 @@ struct Renderer::Impl {
     std::optional<SDL_FingerID> finger;
     Vec2 lastPoint;
     bool backDown = false;
+    bool padBackDown = false;
+    // A tap of the back key shorter than a frame still counts for that frame.
+    bool backTapped = false;
     bool cursorVisible = true;
+
+    bool padsStarted = false;
+    std::vector<SDL_GameController*> pads;
+    Vec2 stick;  // the left stick as SDL reports it, each axis -1 to 1, y down
+    // The keys' pointer and its pictures, up and pressed, loaded the first
+    // time it shows.
+    const KeyFinger* keyFinger = nullptr;
+    std::filesystem::path artFolder;
+    PictureRef keyPointer[2];
+    bool keyPointerLoaded = false;
 };
 
 }  // namespace frock
