@@ -50,7 +50,7 @@ class Steering {
     bool to(Vec2 target, float near = 2.5f) {
         for (int frame = 0; frame < 900; ++frame) {
             const Vec2 d = target - ring().position();
-            const std::array<bool, 4> want{d.x < -near, d.x > near, d.y < -near, d.y > near};
+            const std::array<bool, 4> want{d.x<-near, d.x> near, d.y<-near, d.y> near};
             if (ring().shown() && want == std::array<bool, 4>{}) {
                 setAll({});
                 return true;
@@ -94,9 +94,8 @@ struct KeyGame {
             std::filesystem::copy_file(std::filesystem::path(FROCK_TEST_ASSETS) / "art" / art,
                                        g.dir() / "assets" / "art" / art);
     }
-    Steering arrows{g, [](int way, bool down) {
-                        pushKey(down ? SDL_KEYDOWN : SDL_KEYUP, kArrows[way]);
-                    }};
+    Steering arrows{
+        g, [](int way, bool down) { pushKey(down ? SDL_KEYDOWN : SDL_KEYUP, kArrows[way]); }};
     void down(SDL_Keycode k = SDLK_RETURN) {
         pushKey(SDL_KEYDOWN, k);
         g.frames(1);
@@ -159,7 +158,7 @@ TEST(KeyFinger, FromSlowForPlacingToAcrossTheViewInAboutASecondAndAHalfAndNeverO
     }
 }
 
-TEST(KeyFinger, EnterSpaceAndThePadsEnterHoldTheFingerDownWhileHeldAndAltEnterIsFullScreen) {
+TEST(KeyFinger, EnterSpaceAndTheKeypadsEnterHoldTheFingerDownWhileHeldAndAltEnterIsFullScreen) {
     KeyGame k(true);
     k.g.writeScene("Empty", R"({"objects":[]})");
     k.g.open("Empty");
@@ -232,7 +231,8 @@ int ringPixels(TestGame& g, const std::string& shot, Vec2 at, int half) {
     for (int y = std::max(0, cy - half); y < std::min(s->h, cy + half); ++y)
         for (int x = std::max(0, cx - half); x < std::min(s->w, cx + half); ++x) {
             const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-            n += std::abs(p[0] - 0xf9) < 16 && std::abs(p[1] - 0x9b) < 16 && std::abs(p[2] - 0x3f) < 16;
+            n += std::abs(p[0] - 0xf9) < 16 && std::abs(p[1] - 0x9b) < 16 &&
+                 std::abs(p[2] - 0x3f) < 16;
         }
     return n;
 }

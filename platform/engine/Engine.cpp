@@ -90,8 +90,11 @@ Engine::Engine(EngineOptions options)
     physics_ = std::make_unique<Physics>();
     if (options_.window) {
         renderer_ = Renderer::createWindow("Frockshop", options_.width, options_.height);
-        if (!renderer_) app_.log("no window could be opened; running without one");
-        else renderer_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
+        if (renderer_) {
+            renderer_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
+        } else {
+            app_.log("no window could be opened; running without one");
+        }
     }
     camera_.setScreen(options_.width, options_.height);
     loader_ = std::make_unique<SceneLoader>(options_.assets, audio_.get());
@@ -470,7 +473,8 @@ bool Engine::screenshot(const std::filesystem::path& file) {
     if (!r) {
         if (!offscreen_) {
             offscreen_ = Renderer::createOffscreen(options_.width, options_.height);
-            if (offscreen_) offscreen_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
+            if (offscreen_)
+                offscreen_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
         }
         r = offscreen_.get();
     }

@@ -8,7 +8,8 @@
 namespace frock {
 
 namespace {
-constexpr std::uint16_t kPressControls = KeyFinger::EnterKey | KeyFinger::SpaceKey | KeyFinger::PadA;
+constexpr std::uint16_t kPressControls =
+    KeyFinger::EnterKey | KeyFinger::SpaceKey | KeyFinger::PadA;
 }  // namespace
 
 void KeyFinger::setHeld(Control c, bool down) {

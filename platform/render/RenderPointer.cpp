@@ -26,8 +26,10 @@ void Renderer::Impl::drawKeyFinger() {
         const char* names[2] = {"key_pointer", "key_pointer_down"};
         for (int i = 0; i < 2; ++i) {
             std::string error;
-            keyPointer[i] = loadPicture(artFolder / (std::string(names[i]) + ".svg"), names[i], &error);
-            if (!keyPointer[i]) std::fprintf(stderr, "no pointer for the keys: %s\n", error.c_str());
+            keyPointer[i] =
+                loadPicture(artFolder / (std::string(names[i]) + ".svg"), names[i], &error);
+            if (!keyPointer[i])
+                std::fprintf(stderr, "no pointer for the keys: %s\n", error.c_str());
         }
     }
     const bool down = keyFinger->pressing();
