@@ -60,6 +60,7 @@ std::optional<KeyFinger::Control> keyControl(SDL_Keycode k) {
 }
 
 void Renderer::Impl::startPads() {
+    padsTried = true;
     // Without controllers the game still plays with the mouse and keys.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "no game controllers: %s\n", SDL_GetError());

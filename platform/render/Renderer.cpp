@@ -142,7 +142,6 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
         return nullptr;
     }
     impl->videoStarted = true;
-    impl->startPads();
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
@@ -206,6 +205,9 @@ WindowEvents Renderer::pollEvents(Input& input) {
     Impl& m = *impl_;
     if (!m.window) return out;
     m.layout();
+    // The first frame goes up before the controllers are looked for: the
+    // child sees the game a few milliseconds sooner.
+    if (m.presented && !m.padsTried) m.startPads();
     m.backTapped = false;
     KeyFinger& keys = input.keyFinger();
     SDL_Event e;
@@ -307,6 +309,7 @@ void Renderer::setCursorVisible(bool visible) {
 
 void Renderer::present() {
     SDL_RenderPresent(impl_->renderer);
+    impl_->presented = true;
 }
 
 render::SurfacePtr Renderer::Impl::readView() {

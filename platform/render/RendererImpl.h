@@ -102,6 +102,8 @@ struct Renderer::Impl {
     bool backTapped = false;
     bool cursorVisible = true;
 
+    bool presented = false;  // a frame has gone to the screen
+    bool padsTried = false;
     bool padsStarted = false;
     std::vector<SDL_GameController*> pads;
     Vec2 stick;  // the left stick as SDL reports it, each axis -1 to 1, y down
