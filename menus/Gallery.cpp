@@ -45,6 +45,7 @@ void Gallery::update() {
         return;
     }
     followFinger();
+    if (waiting_) showLoaded();
 }
 
 void Gallery::Open() {
@@ -66,7 +67,9 @@ void Gallery::Close() {
     open_ = false;
     swiping_ = false;
     reopenExitDialog_ = true;
-    // The photo's pixels go with the page.
+    // The photo's pixels go with the page, and one still being read too.
+    game().photos().loader().cancel();
+    waiting_ = false;
     if (photo) photo->picture = nullptr;
     files_.clear();
     tweens().stop(stage, frock::TweenKind::LocalMove);
@@ -107,20 +110,29 @@ void Gallery::show(int index) {
     index_ = std::clamp(index, 0, count - 1);
     previous.setInteractable(index_ > 0);
     next.setInteractable(index_ < count - 1);
-    const std::filesystem::path& file = files_[static_cast<std::size_t>(index_)];
-    std::string why;
-    frock::PictureRef picture = frock::PhotoAlbum::load(file, &why);
-    if (photo) photo->picture = picture;
-    if (picture) {
-        game().log("gallery shows " + file.filename().string());
+    // Read and decoded on a worker; meanwhile the frame stands empty, as
+    // it does while a photo develops.
+    if (photo) photo->picture = nullptr;
+    photo.hide();
+    damagedSign.hide();
+    waiting_ = true;
+    game().photos().loader().request(files_[static_cast<std::size_t>(index_)]);
+    game().trace("gallery_photo", "index", index_);
+}
+
+void Gallery::showLoaded() {
+    std::optional<frock::PhotoLoader::Loaded> loaded = game().photos().loader().take();
+    if (!loaded) return;
+    waiting_ = false;
+    if (photo) photo->picture = loaded->picture;
+    if (loaded->picture) {
+        game().log("gallery shows " + loaded->file.filename().string());
         photo.show();
-        damagedSign.hide();
     } else {
-        game().log("gallery cannot show a photo: " + why);
-        photo.hide();
+        game().log("gallery cannot show a photo: " + loaded->error);
         damagedSign.show();
     }
-    game().trace("gallery_photo", "index", index_);
+    game().trace("gallery_shown", "index", index_);
 }
 
 frock::Vec2 Gallery::fingerOnCanvas() {

@@ -48,6 +48,7 @@ class Gallery : public frock::Behaviour {
 
   private:
     void show(int index);
+    void showLoaded();
     void step(int by);
     void followFinger();
     frock::Vec2 fingerOnCanvas();
@@ -55,6 +56,7 @@ class Gallery : public frock::Behaviour {
     std::vector<std::filesystem::path> files_;
     int index_ = 0;
     bool open_ = false;
+    bool waiting_ = false;  // for the photo on show to be read
     bool reopenExitDialog_ = false;
     frock::Vec3 home_;
     bool wasDown_ = false;

@@ -5,10 +5,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
+
+#include "platform/engine/RegularFile.h"
 
 namespace frock::driver {
 
@@ -29,6 +29,9 @@ std::string quote(std::string_view s) {
 }
 
 namespace {
+
+// A script is lines of commands; anything far larger was given by mistake.
+constexpr std::size_t kLargestScript = 16u << 20;
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t';
@@ -451,16 +454,10 @@ std::variant<Script, ParseError> parseScript(std::string_view text) {
 
 std::variant<Script, ParseError> loadScript(const std::filesystem::path& file) {
     const std::string where = quote(file.string());
-    std::error_code ec;
-    auto status = std::filesystem::status(file, ec);
-    if (ec) return ParseError{0, "cannot read script " + where + ": " + ec.message()};
-    if (!std::filesystem::is_regular_file(status)) {
-        return ParseError{0, "cannot read script " + where + ": not a regular file"};
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return ParseError{0, "cannot open script " + where};
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return ParseError{0, "error while reading script " + where};
+    std::string why;
+    const auto bytes = readRegularFile(file, kLargestScript, &why);
+    if (!bytes) return ParseError{0, "cannot read script " + where + ": " + why};
+    const std::string text(bytes->begin(), bytes->end());
     auto result = parseScript(text);
     if (auto* error = std::get_if<ParseError>(&result)) {
         error->message = file.string() + ": " + error->message;

@@ -54,10 +54,14 @@ AdService& Context::ads() {
 PhotoAlbum& Context::photos() {
     if (!photos_) {
         std::filesystem::path folder = e_.options().picturesDir;
-        if (folder.empty())
-            folder =
-                userPicturesDir([](const char* name) { return std::getenv(name); }) / "Frockshop";
-        photos_ = std::make_unique<PhotoAlbum>(std::move(folder));
+        if (folder.empty()) {
+            std::string problem;
+            folder = userPicturesDir([](const char* name) { return std::getenv(name); }, &problem) /
+                     "Frockshop";
+            if (!problem.empty()) log("cannot read the user folders file " + problem);
+        }
+        photos_ = std::make_unique<PhotoAlbum>(std::move(folder), e_.options().headless);
+        photos_->clearStalePartsAside();
     }
     return *photos_;
 }

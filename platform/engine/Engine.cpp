@@ -117,6 +117,9 @@ Engine::Engine(EngineOptions options)
                                            [&o](Behaviour* b) { return &b->object() == &o; }),
                             pendingStart_.end());
     });
+    // Found at each start, so what a game killed while saving a photo left
+    // behind is cleared.
+    context_.photos();
 }
 
 Engine::~Engine() {

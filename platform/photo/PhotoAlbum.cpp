@@ -1,6 +1,8 @@
 #include "platform/photo/PhotoAlbum.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/engine/RegularFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Object.h"
 
@@ -59,6 +62,53 @@ int moveWithoutReplacing(const std::filesystem::path& from, const std::filesyste
     return 0;
 }
 
+// ".PID-N.part", as openLockedPart names them; another program's hidden
+// files are none of ours.
+bool isPartName(std::string_view name) {
+    const auto digits = [&name] {
+        std::size_t n = 0;
+        while (n < name.size() && name[n] >= '0' && name[n] <= '9') ++n;
+        name.remove_prefix(n);
+        return n > 0;
+    };
+    if (name.empty() || name.front() != '.') return false;
+    name.remove_prefix(1);
+    if (!digits() || name.empty() || name.front() != '-') return false;
+    name.remove_prefix(1);
+    return digits() && name == ".part";
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A fresh part file, created and locked; the descriptor is -1 with errno set
+// when none can be made. A game starting meanwhile may clear the file in the
+// moment between creating and locking it (it looks like a dead game's):
+// then the name no longer leads to it, and another is made.
+std::pair<int, std::filesystem::path> openLockedPart(const std::filesystem::path& folder) {
+    static std::atomic<int> parts{0};
+    for (int tries = 0; tries < 8; ++tries) {
+        // Appended piece by piece: GCC 12 warns falsely of overlap on "." + string.
+        std::string partName = ".";
+        partName += std::to_string(::getpid());
+        partName += '-';
+        partName += std::to_string(++parts);
+        partName += ".part";
+        const std::filesystem::path part = folder / partName;
+        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) return {-1, part};
+        struct stat opened {
+        }, named{};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::stat(part.c_str(), &named) == 0 && sameFile(opened, named))
+            return {fd, part};
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return {-1, {}};
+}
+
 void syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -68,7 +118,8 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-PhotoAlbum::PhotoAlbum(std::filesystem::path folder) : folder_(std::move(folder)) {}
+PhotoAlbum::PhotoAlbum(std::filesystem::path folder, bool waitForLoads)
+    : folder_(std::move(folder)), loader_(waitForLoads) {}
 
 PhotoAlbum::Saved PhotoAlbum::take(const std::vector<ObjectRef>& subjects) {
     Saved out;
@@ -109,15 +160,9 @@ PhotoAlbum::Saved PhotoAlbum::save(const std::vector<unsigned char>& png,
         return out;
     }
     // Written aside under a name the gallery does not list, then named.
-    static std::atomic<int> parts{0};
-    // Appended piece by piece: GCC 12 warns falsely of overlap on "." + string.
-    std::string partName = ".";
-    partName += std::to_string(::getpid());
-    partName += '-';
-    partName += std::to_string(++parts);
-    partName += ".part";
-    const std::filesystem::path part = folder_ / partName;
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // The lock, held until the part file is named or gone, tells a game
+    // starting meanwhile that this part file is not a dead one's.
+    const auto [fd, part] = openLockedPart(folder_);
     if (fd < 0) {
         out.error = "cannot write in " + folder_.string() + ": " + reason(errno);
         return out;
@@ -151,6 +196,32 @@ PhotoAlbum::Saved PhotoAlbum::save(const std::vector<unsigned char>& png,
     return out;
 }
 
+int PhotoAlbum::clearStaleParts() const {
+    int cleared = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (!isPartName(p.filename().string())) continue;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {
+        }, named{};
+        // A live game holds its part file's lock until it is named: only a
+        // file nobody holds, still under that name, is a dead game's.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(p.c_str(), &named) == 0 &&
+            sameFile(opened, named) && ::unlink(p.c_str()) == 0)
+            ++cleared;
+        ::close(fd);
+    }
+    return cleared;
+}
+
+void PhotoAlbum::clearStalePartsAside() {
+    loader_.runAside([this] { clearStaleParts(); });
+}
+
 std::vector<std::filesystem::path> PhotoAlbum::list() const {
     struct Entry {
         std::filesystem::path file;
@@ -178,25 +249,25 @@ std::vector<std::filesystem::path> PhotoAlbum::list() const {
 }
 
 PictureRef PhotoAlbum::load(const std::filesystem::path& file, std::string* error) {
+    const auto fail = [&](const std::string& why) -> PictureRef {
+        if (error) *error = file.string() + ": " + why;
+        return nullptr;
+    };
+    std::string why;
+    // Anything far larger than a photo is refused by its size, unread.
+    std::optional<std::vector<unsigned char>> bytes = readRegularFile(file, kLargestFile, &why);
+    if (!bytes) return fail(why);
     // A grown-up's own huge picture dropped in the folder would be decoded
     // whole; its header says so first.
-    unsigned char head[24] = {};
-    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-        const std::size_t got = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-        const auto be32 = [&](int at) {
-            return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 |
-                   std::uint32_t{head[at + 2]} << 8 | std::uint32_t{head[at + 3]};
-        };
-        const std::uint64_t w = be32(16), h = be32(20);
-        if (got == sizeof head && head[0] == 0x89 && head[1] == 'P' && w * h > kLargestShown) {
-            if (error)
-                *error = file.string() + ": " + std::to_string(w) + " x " + std::to_string(h) +
-                         " pixels, too large to show";
-            return nullptr;
-        }
-    }
-    return loadPicture(file, file.filename().string(), error);
+    const auto head = [&](std::size_t at) { return at < bytes->size() ? (*bytes)[at] : 0u; };
+    const auto be32 = [&](std::size_t at) {
+        return std::uint32_t{head(at)} << 24 | std::uint32_t{head(at + 1)} << 16 |
+               std::uint32_t{head(at + 2)} << 8 | std::uint32_t{head(at + 3)};
+    };
+    const std::uint64_t w = be32(16), h = be32(20);
+    if (bytes->size() >= 24 && head(0) == 0x89 && head(1) == 'P' && w * h > kLargestShown)
+        return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels, too large to show");
+    return pictureFromBytes(std::move(*bytes), file, file.filename().string(), error);
 }
 
 }  // namespace frock

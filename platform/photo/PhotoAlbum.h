@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/photo/PhotoLoader.h"
 #include "platform/scene/ObjectRef.h"
 #include "platform/scene/Picture.h"
 
@@ -32,9 +33,15 @@ class PhotoAlbum {
     // Pixels a picture in the folder may have to be shown: a photo has a
     // tenth of them.
     static constexpr std::uint64_t kLargestShown = 4096ull * 4096ull;
+    // Bytes a picture file in the folder may have to be read at all: a
+    // photo is never a tenth of that, even kept without compression.
+    static constexpr std::size_t kLargestFile = 32u << 20;
 
-    explicit PhotoAlbum(std::filesystem::path folder);
+    // `waitForLoads`: see PhotoLoader.
+    explicit PhotoAlbum(std::filesystem::path folder, bool waitForLoads = false);
     const std::filesystem::path& folder() const { return folder_; }
+    // Reads and decodes the pictures the gallery shows, off the main thread.
+    PhotoLoader& loader() { return loader_; }
 
     // Draws the subjects and everything under them, off screen, and saves
     // the picture.
@@ -42,6 +49,12 @@ class PhotoAlbum {
     // Saves the bytes of a PNG file as a new picture named by `when`.
     Saved save(const std::vector<unsigned char>& png,
                std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
+    // Removes the part files of photos whose game died while writing them
+    // (killed, or the machine stopped): they would lie in the folder for
+    // ever. A part file a live game is writing is left. The number removed.
+    int clearStaleParts() const;
+    // The same on the loader's worker, as a game starts.
+    void clearStalePartsAside();
     // Every picture in the folder, newest first; none when there is no folder.
     std::vector<std::filesystem::path> list() const;
     // A saved picture, ready to show; null with `error` naming the file and
@@ -50,6 +63,7 @@ class PhotoAlbum {
 
   private:
     std::filesystem::path folder_;
+    PhotoLoader loader_;
 };
 
 }  // namespace frock

@@ -1,8 +1,8 @@
 #include "platform/photo/PicturesFolder.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "platform/engine/RegularFile.h"
 
 namespace frock {
 
@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::string_view kKey = "XDG_PICTURES_DIR";
 constexpr std::string_view kHome = "$HOME/";
+// The file is a few lines; anything far larger is not one.
+constexpr std::size_t kLargestUserDirs = 1 << 20;
 
 std::string_view trimmedStart(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -58,17 +60,20 @@ std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view te
     return found;
 }
 
-std::filesystem::path userPicturesDir(const EnvFn& env) {
+std::filesystem::path userPicturesDir(const EnvFn& env, std::string* problem) {
     const std::filesystem::path home = homeFolder(env).value_or("/");
     // A relative config home is to be ignored, as every XDG folder is.
     const char* c = env("XDG_CONFIG_HOME");
     const std::filesystem::path config =
         c && *c == '/' ? std::filesystem::path(c) : home / ".config";
-    std::ifstream in(config / "user-dirs.dirs");
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        if (auto f = picturesDirFromUserDirs(text.str(), home)) return *f;
+    const std::filesystem::path file = config / "user-dirs.dirs";
+    std::string why;
+    if (const auto bytes = readRegularFile(file, kLargestUserDirs, &why)) {
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (auto f = picturesDirFromUserDirs(text, home)) return *f;
+    } else if (problem && why != "no such file") {
+        *problem =
+            file.string() + ": " + why + "; the pictures folder is " + (home / "Pictures").string();
     }
     return home / "Pictures";
 }

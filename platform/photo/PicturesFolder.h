@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/HomeFolder.h"
@@ -17,7 +18,9 @@ std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view te
 
 // The user's pictures folder: the one $XDG_CONFIG_HOME/user-dirs.dirs (or
 // ~/.config/user-dirs.dirs) names, else ~/Pictures, the home as homeFolder
-// finds it.
-std::filesystem::path userPicturesDir(const EnvFn& env);
+// finds it. A user-dirs.dirs that is there but cannot be read as a file (a
+// named pipe, a folder, one this user may not read) is passed over, with
+// `problem` naming it.
+std::filesystem::path userPicturesDir(const EnvFn& env, std::string* problem = nullptr);
 
 }  // namespace frock

@@ -6,11 +6,11 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
 
+#include "platform/engine/RegularFile.h"
 #include "platform/render/Renderer.h"
 
 namespace frock {
@@ -285,19 +285,26 @@ void noteDropped(PictureData& data, RasterSize size) {
 
 PictureRef loadPicture(const std::filesystem::path& file, const std::string& name,
                        std::string* error) {
+    std::string why;
+    std::optional<std::vector<unsigned char>> bytes =
+        readRegularFile(file, std::numeric_limits<std::size_t>::max(), &why);
+    if (!bytes) {
+        if (error)
+            *error = file.string() + ": " + (why == "no such file" ? "no such picture file" : why);
+        return nullptr;
+    }
+    return pictureFromBytes(std::move(*bytes), file, name, error);
+}
+
+PictureRef pictureFromBytes(std::vector<unsigned char> bytes, const std::filesystem::path& file,
+                            const std::string& name, std::string* error) {
     const auto fail = [&](const std::string& why) -> PictureRef {
         if (error) *error = file.string() + ": " + why;
         return nullptr;
     };
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return fail("no such picture file");
-    if (!std::filesystem::is_regular_file(file, ec)) return fail("not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot be opened");
+    if (bytes.empty()) return fail("is empty, not a picture");
     auto data = std::make_shared<render::PictureData>();
-    data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return fail("cannot be read");
-    if (data->bytes.empty()) return fail("is empty, not a picture");
+    data->bytes = std::move(bytes);
 
     std::string why;
     if (render::isPng(data->bytes)) {

@@ -94,6 +94,10 @@ class Renderer {
 // not a picture.
 PictureRef loadPicture(const std::filesystem::path& file, const std::string& name,
                        std::string* error);
+// The same for a picture file's bytes, read by a caller that reads it its
+// own way; `file` names it in the error.
+PictureRef pictureFromBytes(std::vector<unsigned char> bytes, const std::filesystem::path& file,
+                            const std::string& name, std::string* error);
 
 // Rasterises a picture for drawing over about width x height pixels ahead
 // of time, on a worker thread, so the main thread only uploads it the first
