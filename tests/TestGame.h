@@ -17,12 +17,15 @@
 
 // A headless engine on a private data folder, with either the game's assets
 // or a scratch assets folder that a test fills with its own scene files.
-// With `window`, it reads SDL's events from a 600 x 400 window on SDL's
+// With `Mode::window`, it reads SDL's events from a 600 x 400 window on SDL's
 // dummy video driver, as a family's desktop delivers keys, pads and the mouse.
+// `Mode::live`: an engine as a played game has it (no window is drawn here):
+// its workers' results come when they are ready, not at the frame that asks.
 class TestGame {
   public:
+    enum class Mode { headless, window, live };
     explicit TestGame(bool scratchAssets = false, std::optional<bool> network = false,
-                      bool window = false) {
+                      Mode mode = Mode::headless) {
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
                ("frock-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
@@ -42,8 +45,8 @@ class TestGame {
         }
         o.dataDir = dir_ / "data";
         o.picturesDir = dir_ / "Pictures" / "Frockshop";
-        o.headless = true;
-        if (window) {
+        o.headless = mode != Mode::live;
+        if (mode == Mode::window) {
             ::setenv("SDL_VIDEODRIVER", "dummy", 1);
             o.window = true;
             o.width = 600;

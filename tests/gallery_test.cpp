@@ -4,10 +4,14 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "PipeGuard.h"
 #include "TestGame.h"
 #include "platform/scene/Object.h"
 #include "platform/store/Store.h"
@@ -19,13 +23,19 @@ namespace {
 
 class GalleryPage : public ::testing::Test {
   protected:
+    explicit GalleryPage(bool live = false)
+        : g(false, false, live ? TestGame::Mode::live : TestGame::Mode::headless) {}
     TestGame g;
 
     fs::path folder() { return g.dir() / "Pictures" / "Frockshop"; }
+    void age(const fs::path& file, int seconds) {
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    }
     // A photo of one colour, `age` seconds old.
-    fs::path photo(const std::string& name, int age, SDL_Color c = {200, 80, 80, 255}) {
+    fs::path photo(const std::string& name, int age, SDL_Color c = {200, 80, 80, 255}, int w = 96,
+                   int h = 64) {
         fs::create_directories(folder());
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 96, 64, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, c.r, c.g, c.b));
         const fs::path file = folder() / name;
         IMG_SavePNG(s, file.c_str());
@@ -56,6 +66,15 @@ class GalleryPage : public ::testing::Test {
         frock::Object* o = g.world().find("GalleryPhoto");
         if (!o || !o->active() || !o->image->picture) return "";
         return fs::path(o->image->picture->path).filename().string();
+    }
+    // Whether a log line holds all of these.
+    bool logged(const std::string& what, const std::string& why = "") {
+        for (const auto& l : traceEvents(g.trace(), "log")) {
+            const std::string text = l["text"];
+            if (text.find(what) != std::string::npos && text.find(why) != std::string::npos)
+                return true;
+        }
+        return false;
     }
     float stageX() { return g.world().find("GalleryStage")->localPosition().x; }
     // A swipe across the photo (or what stands in its place) by `dx` canvas
@@ -183,11 +202,7 @@ TEST_F(GalleryPage, ADamagedPhotoShowsASignInItsPlaceAndTheRestStillShow) {
     g.tap("GalleryNext");
     EXPECT_EQ(showing(), "");
     EXPECT_TRUE(shown("GalleryDamaged"));
-    bool named = false;
-    for (const auto& l : traceEvents(g.trace(), "log"))
-        named |= l["text"].get<std::string>().find((folder() / "broken.png").string()) !=
-                 std::string::npos;
-    EXPECT_TRUE(named) << "the log names the damaged file";
+    EXPECT_TRUE(logged((folder() / "broken.png").string())) << "the log names the damaged file";
     swipe(-2);
     EXPECT_EQ(showing(), "first.png") << "a swipe from the sign goes on";
     EXPECT_FALSE(shown("GalleryDamaged"));
@@ -204,4 +219,63 @@ TEST_F(GalleryPage, DoesNotOpenOverTheExitDialog) {
     g.release();
     EXPECT_FALSE(shown("GalleryPage"));
     EXPECT_TRUE(shown("ExitPopBg"));
+}
+
+// A photo swapped for a named pipe while the page is open would wait for a
+// writer for ever, and a gigabyte of a file would be read whole on the
+// frame: both show the sign at once, named in the log.
+TEST_F(GalleryPage, AFileThatCannotBeAPhotoShowsTheSignUnreadAndUnwaited) {
+    photo("first.png", 400);
+    const fs::path huge = photo("huge.png", 300);
+    // Sparse: costs the disk nothing.
+    fs::resize_file(huge, 1ull << 30);
+    age(huge, 300);
+    const fs::path pipe = photo("pipe.png", 200);
+    photo("last.png", 100);
+    openMenu();
+    g.tap("GalleryButton");
+    ASSERT_EQ(showing(), "last.png");
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+
+    PipeGuard guard(pipe);
+    g.tap("GalleryNext");
+    EXPECT_FALSE(guard.hadToRelease()) << "the game waited on the pipe";
+    EXPECT_TRUE(shown("GalleryDamaged"));
+    EXPECT_TRUE(logged(pipe.string(), "named pipe"));
+    g.tap("GalleryNext");
+    EXPECT_TRUE(shown("GalleryDamaged"));
+    EXPECT_EQ(showing(), "");
+    EXPECT_TRUE(logged(huge.string(), "1073741824 bytes"));
+    g.tap("GalleryNext");
+    EXPECT_EQ(showing(), "first.png");
+}
+
+namespace {
+
+class LiveGalleryPage : public GalleryPage {
+  protected:
+    LiveGalleryPage() : GalleryPage(true) {}
+};
+
+}  // namespace
+
+// In a played game the page opens at once, its frame empty, and the photo
+// comes when a worker has read and decoded it: a grown-up's own big picture
+// in the folder does not hold the frame that opens the page.
+TEST_F(LiveGalleryPage, OpensAtOnceAndThePhotoFollowsOnceDecoded) {
+    photo("big.png", 10, {40, 90, 200, 255}, 4096, 4096);
+    openMenu();
+    g.tap("GalleryButton");
+    ASSERT_TRUE(shown("GalleryPage"));
+    EXPECT_EQ(showing(), "") << "decoded on the frame that opened the page";
+    EXPECT_FALSE(shown("GalleryDamaged"));
+    EXPECT_FALSE(shown("GalleryEmpty"));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (showing().empty() && std::chrono::steady_clock::now() < until) {
+        g.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(showing(), "big.png");
+    EXPECT_FALSE(shown("GalleryDamaged"));
 }

@@ -88,7 +88,7 @@ constexpr SDL_Keycode kArrows[4] = {SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN, SDLK_UP};
 
 // A window game and a child at its keyboard.
 struct KeyGame {
-    explicit KeyGame(bool scratch = false) : g(scratch, false, true) {
+    explicit KeyGame(bool scratch = false) : g(scratch, false, TestGame::Mode::window) {
         if (!scratch) return;
         for (const char* art : {"key_pointer.svg", "key_pointer_down.svg"})
             std::filesystem::copy_file(std::filesystem::path(FROCK_TEST_ASSETS) / "art" / art,

@@ -4,7 +4,11 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -12,11 +16,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "PipeGuard.h"
 #include "TestGame.h"
 #include "platform/driver/Options.h"
 #include "platform/photo/PhotoAlbum.h"
 #include "platform/photo/PicturesFolder.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using frock::PhotoAlbum;
@@ -142,6 +150,41 @@ TEST(PicturesFolder, FoundThroughTheConfigHomeElseHomePictures) {
     }
 }
 
+// A user-dirs.dirs that is no file must not stop the first photo: a named
+// pipe there would wait for a writer for ever.
+TEST(PicturesFolder, AUserDirsThatIsNoFileIsPassedOverNamedAndNotWaitedOn) {
+    ScratchDir d;
+    const fs::path home = d.path / "home";
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         "named pipe"},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f); }, "folder"},
+    };
+    for (const Case& c : cases) {
+        const fs::path config = d.path / c.what;
+        fs::create_directories(config);
+        const fs::path file = config / "user-dirs.dirs";
+        c.make(file);
+        const std::map<std::string, std::string> vars = {{"HOME", home.string()},
+                                                         {"XDG_CONFIG_HOME", config.string()}};
+        const auto env = [&](const char* name) -> const char* {
+            auto it = vars.find(name);
+            return it == vars.end() ? nullptr : it->second.c_str();
+        };
+        PipeGuard guard(file);
+        std::string problem;
+        EXPECT_EQ(frock::userPicturesDir(env, &problem), home / "Pictures") << c.what;
+        EXPECT_FALSE(guard.hadToRelease()) << c.what << ": waited on it";
+        EXPECT_EQ(problem.rfind(file.string() + ": ", 0), 0u) << c.what << ": " << problem;
+        EXPECT_NE(problem.find(c.why), std::string::npos) << c.what << ": " << problem;
+    }
+}
+
 TEST(PhotoAlbum, PhotosGoIntoAFreshFolderBesideEachOtherNewestFirst) {
     ScratchDir d;
     PhotoAlbum album(d.path / "Pictures" / "Frockshop");
@@ -259,6 +302,47 @@ TEST(PhotoAlbum, ADamagedPictureIsRefusedByName) {
     }
 }
 
+// A photo swapped for a special file, or a file far larger than any photo
+// (a whole valid header, then a gigabyte of nothing), is refused before it
+// is read: no waiting on a pipe, no gigabyte held in memory.
+TEST(PhotoAlbum, ASpecialOrFarTooLargeFileIsRefusedUnread) {
+    ScratchDir d;
+    const std::vector<unsigned char> good = pngOf(30, 20, {200, 100, 50, 255});
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&, const std::vector<unsigned char>&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a named pipe",
+         [](const fs::path& f, const std::vector<unsigned char>&) {
+             ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+         },
+         "not a regular file but a named pipe"},
+        {"a folder",
+         [](const fs::path& f, const std::vector<unsigned char>&) { fs::create_directories(f); },
+         "not a regular file but a folder"},
+        {"a gigabyte",
+         [](const fs::path& f, const std::vector<unsigned char>& png) {
+             std::ofstream(f, std::ios::binary)
+                 .write(reinterpret_cast<const char*>(png.data()),
+                        static_cast<std::streamsize>(png.size()));
+             fs::resize_file(f, 1ull << 30);
+         },
+         "1073741824 bytes, more than"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = d.path / (std::string(c.what) + ".png");
+        c.make(file, good);
+        PipeGuard guard(file);
+        std::string why;
+        EXPECT_FALSE(PhotoAlbum::load(file, &why)) << c.what;
+        EXPECT_FALSE(guard.hadToRelease()) << c.what << ": waited on it";
+        EXPECT_EQ(why.rfind(file.string() + ": ", 0), 0u) << c.what << ": " << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+    }
+}
+
 TEST(PhotoAlbum, ListsOnlyFinishedPicturesNewestFirst) {
     ScratchDir d;
     const auto now = fs::file_time_type::clock::now();
@@ -267,6 +351,9 @@ TEST(PhotoAlbum, ListsOnlyFinishedPicturesNewestFirst) {
         {"frockshop-20260101-100100-001.png", 20},
         {"holiday.png", 10},
         {".1234-1.part", 0},
+        // Left beside photos copied over from another system: not pictures.
+        {"._holiday.png", 5},
+        {".hidden.png", 5},
         {"notes.txt", 0},
     };
     for (const auto& [name, ageSeconds] : files) {
@@ -274,10 +361,111 @@ TEST(PhotoAlbum, ListsOnlyFinishedPicturesNewestFirst) {
         fs::last_write_time(d.path / name, now - std::chrono::seconds(ageSeconds));
     }
     fs::create_directories(d.path / "folder.png");
+    ASSERT_EQ(::mkfifo((d.path / "pipe.png").c_str(), 0644), 0);
     EXPECT_EQ(
         PhotoAlbum(d.path).list(),
         (std::vector<fs::path>{d.path / "holiday.png", d.path / "frockshop-20260101-100100-001.png",
                                d.path / "frockshop-20260101-100000-001.png"}));
+}
+
+// ---------------------------------------------------------------- part files
+
+namespace {
+
+// Runs the helper that starts saving a photo into `folder` and is killed
+// by the kernel half-way through; its exit status as waitpid gives it.
+int saveKilledHalfWay(const fs::path& folder) {
+    const std::string f = folder.string();
+    char* const args[] = {const_cast<char*>(FROCK_PHOTO_WRITER), const_cast<char*>(f.c_str()),
+                          nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, FROCK_PHOTO_WRITER, nullptr, nullptr, args, environ) != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+std::vector<fs::path> partsIn(const fs::path& dir) {
+    std::vector<fs::path> parts;
+    for (const fs::path& f : filesIn(dir))
+        if (f.extension() == ".part") parts.push_back(f);
+    return parts;
+}
+
+}  // namespace
+
+TEST(PhotoParts, AGameKilledWhileSavingLeavesAPartFileTheNextStartClears) {
+    ScratchDir d;
+    const fs::path folder = d.path / "Pictures" / "Frockshop";
+    const PhotoAlbum::Saved kept = PhotoAlbum(folder).save(pngOf(4, 4, {0, 200, 0, 255}));
+    ASSERT_TRUE(kept.ok()) << kept.error;
+    const int status = saveKilledHalfWay(folder);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    ASSERT_EQ(partsIn(folder).size(), 1u) << "the killed save's part file";
+
+    frock::Registry::instance().resetStatics();
+    frock::EngineOptions o;
+    o.assets = FROCK_TEST_ASSETS;
+    o.dataDir = d.path / "data";
+    o.picturesDir = folder;
+    o.headless = true;
+    o.network = false;
+    frock::Engine engine(o);
+    // Cleared on a worker: the frames go on meanwhile.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!partsIn(folder).empty() && std::chrono::steady_clock::now() < until) {
+        engine.frame(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(filesIn(folder), std::vector<fs::path>{kept.file.filename()})
+        << "the part file gone, the photo kept";
+}
+
+// A live game holds its part file's lock while it writes; a game starting
+// beside it (two on one folder) must leave that file alone, and files of
+// other programs too.
+TEST(PhotoParts, OnlyAPartFileNoLiveGameHoldsIsCleared) {
+    ScratchDir d;
+    for (const char* name : {".111-1.part", ".222-7.part", ".notes.part", "._holiday.png",
+                             "frockshop-20260101-100000-001.png"})
+        std::ofstream(d.path / name) << "x";
+    const int writing = ::open((d.path / ".222-7.part").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+    const PhotoAlbum album(d.path);
+    EXPECT_EQ(album.clearStaleParts(), 1);
+    EXPECT_EQ(filesIn(d.path), (std::vector<fs::path>{".222-7.part", "._holiday.png", ".notes.part",
+                                                      "frockshop-20260101-100000-001.png"}));
+    ::close(writing);
+    EXPECT_EQ(album.clearStaleParts(), 1) << "its writer gone";
+    EXPECT_EQ(filesIn(d.path), (std::vector<fs::path>{"._holiday.png", ".notes.part",
+                                                      "frockshop-20260101-100000-001.png"}));
+}
+
+// A game that starts while another saves photos into the same folder clears
+// none of the photos being written.
+TEST(PhotoParts, SavingBesideAStartingGameLosesNoPhoto) {
+    ScratchDir d;
+    const PhotoAlbum album(d.path);
+    PhotoAlbum writer(d.path);
+    const std::vector<unsigned char> png = pngOf(64, 64, {10, 20, 30, 255});
+    constexpr int kPhotos = 200;
+    std::atomic<bool> done{false};
+    std::vector<std::string> failures;
+    std::thread saving([&] {
+        // Far apart in time, so no second runs out of names.
+        auto when = std::chrono::system_clock::now();
+        for (int i = 0; i < kPhotos; ++i) {
+            const PhotoAlbum::Saved s = writer.save(png, when += std::chrono::seconds(1));
+            if (!s.ok()) failures.push_back(s.error);
+        }
+        done = true;
+    });
+    while (!done) album.clearStaleParts();
+    saving.join();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(album.list().size(), static_cast<std::size_t>(kPhotos));
+    EXPECT_TRUE(partsIn(d.path).empty());
 }
 
 // ---------------------------------------------------------------- the camera button

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "PipeGuard.h"
 
 namespace frock::driver {
 
@@ -346,9 +349,14 @@ TEST_F(ScriptFile, BadLineInFileNamesFileAndLine) {
 }
 
 TEST_F(ScriptFile, UnreadableFileIsLineZeroNamingIt) {
-    for (const std::filesystem::path& path : {dir_ / "missing.txt", dir_}) {
+    // A named pipe is refused, not waited on for a writer.
+    const std::filesystem::path pipe = dir_ / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::filesystem::path& path : {dir_ / "missing.txt", dir_, pipe}) {
         SCOPED_TRACE(path.string());
+        PipeGuard guard(pipe);
         auto result = loadScript(path);
+        EXPECT_FALSE(guard.hadToRelease()) << "waited on the pipe";
         const ParseError* error = std::get_if<ParseError>(&result);
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->line, 0);

@@ -167,14 +167,21 @@ PhotoAlbum::Saved PhotoAlbum::save(const std::vector<unsigned char>& png,
         out.error = "cannot write in " + folder_.string() + ": " + reason(errno);
         return out;
     }
-    bool written = writeAll(fd, png) && ::fsync(fd) == 0;
+    // The lock belongs to the open file, which this copy keeps open past the
+    // close that reports the write's last errors, until the file is named.
+    const int lock = ::dup(fd);
+    bool written = lock >= 0 && writeAll(fd, png) && ::fsync(fd) == 0;
     int err = written ? 0 : errno;
     if (::close(fd) != 0 && written) {
         written = false;
         err = errno;
     }
+    const auto unlock = [lock] {
+        if (lock >= 0) ::close(lock);
+    };
     if (!written) {
         ::unlink(part.c_str());
+        unlock();
         out.error = "cannot write the photo in " + folder_.string() + ": " + reason(err);
         return out;
     }
@@ -186,11 +193,13 @@ PhotoAlbum::Saved PhotoAlbum::save(const std::vector<unsigned char>& png,
         err = moveWithoutReplacing(part, file);
         if (err == EEXIST) continue;
         if (err != 0) break;
+        unlock();
         syncFolder(folder_);
         out.file = file;
         return out;
     }
     ::unlink(part.c_str());
+    unlock();
     out.error = "cannot name the photo in " + folder_.string() + ": " +
                 (err == EEXIST ? std::string("every name for this second is taken") : reason(err));
     return out;
