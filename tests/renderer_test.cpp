@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "PipeGuard.h"
 #include "platform/render/RenderPicture.h"
+#include "platform/render/RenderText.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
 
@@ -932,6 +935,27 @@ TEST_F(WindowTest, EscapeIsPressedOnceInTheFrameItGoesDownHoweverLongItIsHeld) {
         EXPECT_EQ(input.backPressed(), f.pressed) << "frame " << n;
         ++n;
     }
+}
+
+// The font is a file from outside the game's own: a named pipe at its path
+// must not hold the first frame that draws a label, waiting for a writer.
+TEST(TextFont, AFontThatIsNoFileDrawsNoTextAndIsNotWaitedOn) {
+    const fs::path pipe =
+        fs::temp_directory_path() / ("frock-font-" + std::to_string(::getpid()) + ".ttf");
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        PipeGuard guard(pipe);
+        render::TextCache texts(renderer, pipe.string());
+        EXPECT_EQ(texts.get("hello", {0, 0, 0, 255}, 20, 0, Align::Left), nullptr);
+        EXPECT_FALSE(guard.hadToRelease()) << "waited on the pipe";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    fs::remove(pipe);
 }
 
 }  // namespace

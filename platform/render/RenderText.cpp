@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/engine/RegularFile.h"
+
 namespace frock::render {
 
 namespace {
@@ -13,6 +15,8 @@ constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
 constexpr std::size_t kMaxFonts = 8;
 // Bigger letters are rendered at this size and stretched.
 constexpr int kMaxFontPx = 400;
+// A font file is well under a megabyte; far more is no font.
+constexpr std::size_t kLargestFont = std::size_t{64} << 20;
 // Frames a label may go undrawn before it is let go, and how often to look.
 constexpr std::uint64_t kUnusedFrames = 600;
 constexpr std::uint64_t kLookEvery = 60;
@@ -105,11 +109,22 @@ TTF_Font* TextCache::font(int px) {
     if (!ttfReady_ || fontFailed_) return nullptr;
     for (auto& [size, f] : fonts_)
         if (size == px) return f;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+    // Read once, as any file from outside the game's own is: a named pipe
+    // or a device at the font's path is refused rather than waited on.
+    std::string why;
+    if (fontBytes_.empty()) {
+        if (auto bytes = readRegularFile(fontPath_, kLargestFont, &why))
+            fontBytes_ = std::move(*bytes);
+        if (fontBytes_.empty() && why.empty()) why = "an empty file";
+    }
+    SDL_RWops* rw = fontBytes_.empty() ? nullptr
+                                       : SDL_RWFromConstMem(fontBytes_.data(),
+                                                            static_cast<int>(fontBytes_.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!f) {
         fontFailed_ = true;  // said once, not every frame
         std::fprintf(stderr, "no text can be drawn: the font %s: %s\n", fontPath_.c_str(),
-                     TTF_GetError());
+                     rw ? TTF_GetError() : why.c_str());
         return nullptr;
     }
     if (fonts_.size() >= kMaxFonts) {

@@ -66,6 +66,8 @@ class TextCache {
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
+    // The font file, which every size's font reads from.
+    std::vector<unsigned char> fontBytes_;
     bool ttfReady_ = false;
     bool fontFailed_ = false;
     std::unordered_map<std::string, std::vector<Variant>, TextHash, std::equal_to<>> texts_;
