@@ -50,7 +50,7 @@ std::optional<std::vector<unsigned char>> readRegularFile(const std::filesystem:
     // writer, for ever if none comes. O_NOCTTY: a terminal never becomes ours.
     const Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
-        if (errno == ENOENT) return fail("no such file");
+        if (errno == ENOENT) return fail(std::string(kNoSuchFile));
         return fail(std::string("cannot be opened: ") + std::strerror(errno));
     }
     struct stat st {};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace frock {
@@ -16,6 +17,10 @@ namespace frock {
 // for one between a look and the read is refused too. Null with `why`
 // saying what is wrong, without the name: the caller knows what the file is
 // to the child.
+// The reason given for a file that is not there at all, which callers
+// often take as no file to read rather than a fault.
+inline constexpr std::string_view kNoSuchFile = "no such file";
+
 std::optional<std::vector<unsigned char>> readRegularFile(const std::filesystem::path& file,
                                                           std::size_t limit, std::string* why);
 

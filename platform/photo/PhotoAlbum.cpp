@@ -98,8 +98,8 @@ std::pair<int, std::filesystem::path> openLockedPart(const std::filesystem::path
         const std::filesystem::path part = folder / partName;
         const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) return {-1, part};
-        struct stat opened {
-        }, named{};
+        struct stat opened = {};
+        struct stat named = {};
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
             ::stat(part.c_str(), &named) == 0 && sameFile(opened, named))
             return {fd, part};
@@ -214,8 +214,8 @@ int PhotoAlbum::clearStaleParts() const {
         if (!isPartName(p.filename().string())) continue;
         const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat opened {
-        }, named{};
+        struct stat opened = {};
+        struct stat named = {};
         // A live game holds its part file's lock until it is named: only a
         // file nobody holds, still under that name, is a dead game's.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&

@@ -51,7 +51,12 @@ class PhotoAlbum {
                std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
     // Removes the part files of photos whose game died while writing them
     // (killed, or the machine stopped): they would lie in the folder for
-    // ever. A part file a live game is writing is left. The number removed.
+    // ever. A part file a live game is writing is left: its writer holds an
+    // advisory lock on it until it is named. A lock rather than the pid in
+    // the name, because the kernel lets go of a lock however its holder
+    // dies, while a dead game's pid may belong to another program by now,
+    // and means nothing to a game in another pid namespace or on another
+    // machine sharing the folder. The number removed.
     int clearStaleParts() const;
     // The same on the loader's worker, as a game starts.
     void clearStalePartsAside();

@@ -1,5 +1,7 @@
 #include "platform/photo/PhotoLoader.h"
 
+#include <SDL.h>
+
 #include "platform/photo/PhotoAlbum.h"
 
 namespace frock {
@@ -62,7 +64,12 @@ void PhotoLoader::run() {
     std::unique_lock lock(m_);
     while (true) {
         cv_.wait(lock, [&] { return stop_ || hasJob_ || chore_; });
-        if (stop_) return;
+        if (stop_) {
+            // What SDL keeps for this thread (the last error of a damaged
+            // photo) goes with it: SDL frees it only for threads of its own.
+            SDL_TLSCleanup();
+            return;
+        }
         if (chore_) {
             const std::function<void()> chore = std::move(chore_);
             chore_ = nullptr;

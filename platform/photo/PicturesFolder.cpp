@@ -71,7 +71,7 @@ std::filesystem::path userPicturesDir(const EnvFn& env, std::string* problem) {
     if (const auto bytes = readRegularFile(file, kLargestUserDirs, &why)) {
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         if (auto f = picturesDirFromUserDirs(text, home)) return *f;
-    } else if (problem && why != "no such file") {
+    } else if (problem && why != kNoSuchFile) {
         *problem =
             file.string() + ": " + why + "; the pictures folder is " + (home / "Pictures").string();
     }

@@ -290,7 +290,7 @@ PictureRef loadPicture(const std::filesystem::path& file, const std::string& nam
         readRegularFile(file, std::numeric_limits<std::size_t>::max(), &why);
     if (!bytes) {
         if (error)
-            *error = file.string() + ": " + (why == "no such file" ? "no such picture file" : why);
+            *error = file.string() + ": " + (why == kNoSuchFile ? "no such picture file" : why);
         return nullptr;
     }
     return pictureFromBytes(std::move(*bytes), file, name, error);
