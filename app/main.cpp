@@ -14,6 +14,7 @@
 #include "platform/engine/AssetsLocation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HomeFolder.h"
+#include "platform/engine/Language.h"
 #include "platform/engine/Trace.h"
 
 namespace {
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
         script = std::move(std::get<driver::Script>(loaded));
     }
 
+    // Before any thread starts: the language is read from the environment.
+    chooseLanguage(locateLocale(runningExecutable(),
+                                {FROCK_LOCALE_FROM_BIN, FROCK_BUILD_DIR, FROCK_BUILD_LOCALE}));
     EngineOptions eo;
     eo.assets = opts.assets.empty()
                     ? locateAssets(runningExecutable(),

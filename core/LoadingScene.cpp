@@ -7,6 +7,7 @@
 #include "core/SceneTable.h"
 #include "core/ScreenFader.h"
 #include "platform/engine/Context.h"
+#include "platform/engine/Language.h"
 
 int LoadingScene::SceneNumber = 0;
 
@@ -68,9 +69,11 @@ void LoadingScene::update() {
     }
     if (frock::Text* label = percentageText.get()) {
         // Whole percent, halves rounded away from zero; the short text stays
-        // in the string's own buffer, so no frame allocates for it.
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "Loading: %ld%%", std::lround(fill() * 100.0f));
+        // in the string's own buffer, so no frame allocates for it. Composed
+        // in the player's language: the words and the number's place in it.
+        char buf[64];
+        // xgettext:c-format
+        std::snprintf(buf, sizeof buf, frock::tr("Loading: %ld%%"), std::lround(fill() * 100.0f));
         label->text.assign(buf);
     }
 }

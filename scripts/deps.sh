@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev fonts-quicksand
   clang libclang-rt-14-dev  # the fuzz build (scripts/fuzz.sh, -DFROCK_FUZZ=ON)
   dpkg-dev librsvg2-bin desktop-file-utils appstream  # the .deb, its icons and their checks
+  gettext python3  # the translations: msgfmt builds them, scripts/update-pot.sh extracts
 )
 
 missing=()

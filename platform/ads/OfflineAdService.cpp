@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Language.h"
 #include "platform/engine/Trace.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/Store.h"
@@ -229,7 +230,7 @@ void OfflineAdService::draw(Renderer& r, int viewWidth, int viewHeight) {
     else
         r.fillRect(0, 0, w, h, Colour{170, 214, 246, 255});
     const float ppu = h / kWorldHeight;
-    r.drawText("Advertisement", w * 0.5f - 1.35f * ppu, 0.3f * ppu, 0.32f * ppu,
+    r.drawText(translatable("Advertisement"), w * 0.5f - 1.35f * ppu, 0.3f * ppu, 0.32f * ppu,
                Colour{74, 44, 79, 255});
     const Vec2 c = closeButtonCentre(viewWidth, viewHeight);
     const float size = closeButtonSize(viewHeight);

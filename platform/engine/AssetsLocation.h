@@ -19,6 +19,13 @@ struct AssetsLayout {
 // the error names where an installed game looked.
 std::filesystem::path locateAssets(const std::filesystem::path& exe, const AssetsLayout& layout);
 
+// The translations' folder (<lang>/LC_MESSAGES/frockshop.mo), found as the
+// assets are: the installed one beside the binary when it holds any of the
+// game's catalogs; else the build's when `exe` is the build's own binary (or
+// unknown); else the installed one. `layout.buildAssets` names the build's
+// catalogs folder here.
+std::filesystem::path locateLocale(const std::filesystem::path& exe, const AssetsLayout& layout);
+
 // This process's binary as the kernel knows it (symlinks resolved); empty
 // when that cannot be read.
 std::filesystem::path runningExecutable();

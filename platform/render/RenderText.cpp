@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/engine/Language.h"
 #include "platform/engine/RegularFile.h"
 
 namespace frock::render {
@@ -35,6 +36,18 @@ int wrappedAlign(Align a) {
             break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
+}
+int widestLine(TTF_Font* f, std::string_view words) {
+    int widest = 0;
+    std::string line;
+    for (std::size_t from = 0; from <= words.size();) {
+        const std::size_t end = std::min(words.find('\n', from), words.size());
+        line.assign(words.substr(from, end - from));
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        from = end + 1;
+    }
+    return widest;
 }
 }  // namespace
 
@@ -90,8 +103,13 @@ TextCache::Variant TextCache::render(const std::string& text, SDL_Color colour, 
     if (!f) return v;
     TTF_SetFontWrappedAlign(f, wrappedAlign(align));
     const auto wrap = static_cast<Uint32>(wrapEm > 0 ? std::lround(wrapEm * size) : 0);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, wrap);
+    // Every label's words pass here once, whatever set them (a scene file, a
+    // behaviour, an overlay), and are shown in the player's language; the
+    // label itself keeps the English its scene file gave.
+    const char* words = tr(text.c_str());
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, words, colour, wrap);
     if (!s) return v;  // only blanks: nothing to show
+    v.rendered.widest = widestLine(f, words);
     v.rendered.texture = SDL_CreateTextureFromSurface(renderer_, s);
     if (v.rendered.texture) {
         SDL_SetTextureBlendMode(v.rendered.texture, SDL_BLENDMODE_BLEND);

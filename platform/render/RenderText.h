@@ -26,6 +26,10 @@ class TextCache {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         float px = 0;  // the letter height it was rendered at
+        // The widest of its lines as they were broken, in raster pixels: the
+        // words' own width, wider than the raster when the wrapping had to
+        // break a line.
+        int widest = 0;
     };
 
     TextCache(SDL_Renderer* renderer, std::string fontPath);
@@ -33,9 +37,9 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // `text` in `colour` (its alpha aside) with letters about `px` pixels
-    // high, its lines wrapped at `wrapEm` letter heights (0: only at line
-    // breaks) and aligned by `align`. Null when there is nothing to show.
+    // `text`, in the player's language, in `colour` (its alpha aside) with letters about `px`
+    // pixels high, its lines wrapped at `wrapEm` letter heights (0: only at line breaks) and
+    // aligned by `align`. Null when there is nothing to show.
     const Rendered* get(std::string_view text, SDL_Color colour, float px, float wrapEm,
                         Align align);
     // Labels not drawn for some seconds go (those of a scene left behind);

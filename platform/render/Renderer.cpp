@@ -370,7 +370,8 @@ void Renderer::drawText(const std::string& text, float x, float y, float height,
     // Local y runs up: the text hangs below its top-left corner.
     const render::Box box{0, -static_cast<float>(r->h) * k, static_cast<float>(r->w) * k, 0};
     const render::Frame frame = render::Frame::turned({x, y}, 0, 1, 1);
-    m.note(frame, box.x1, -box.y0);
+    m.noteText(frame, box, {box.x0, box.y0, static_cast<float>(r->widest) * k, box.y1}, height,
+               nullptr);
     m.painter->quad(r->texture, frame, box, box, SDL_Color{255, 255, 255, sdl.a});
 }
 

@@ -76,6 +76,12 @@ class Renderer {
     // floor can draw the same.
     struct Drawn {
         float w = 0, h = 0, degrees = 0;
+        // A label's words as shown: the upright rectangle they cover (view
+        // pixels from the top-left) and their letter height in pixels; the
+        // label's object when it lies on a canvas, null for an overlay's.
+        bool text = false;
+        float left = 0, top = 0, right = 0, bottom = 0, letterPx = 0;
+        const Object* label = nullptr;
     };
     void recordDrawn(bool on);
     const std::vector<Drawn>& drawn() const;

@@ -156,7 +156,12 @@ void Renderer::Impl::drawWidget(const Item& item) {
     const render::Box box{x0, -h / 2, x0 + w, h / 2};
     const render::Frame frame =
         onWholePixels(render::Frame::turned(origin, o.rotation(), kx, ky), box, r->w, r->h);
-    note(frame, w, h);
+    // The words' own width, placed in the raster as the alignment puts them.
+    const float wordsW = static_cast<float>(r->widest) * unit;
+    float wx0 = x0 + (w - wordsW) / 2;
+    if (t.align == Align::Left) wx0 = x0;
+    if (t.align == Align::Right) wx0 = x0 + w - wordsW;
+    noteText(frame, box, {wx0, box.y0, wx0 + wordsW, box.y1}, t.size * ky, &o);
     painter->quad(r->texture, frame, box, box, SDL_Color{255, 255, 255, sdl.a});
 }
 
@@ -261,6 +266,26 @@ void Renderer::Impl::note(const render::Frame& frame, float w, float h) {
     if (!recording) return;
     drawn.push_back({w * frame.pixelsPerUnitX(), h * frame.pixelsPerUnitY(),
                      degrees(std::atan2(-frame.ux.y, frame.ux.x))});
+}
+
+void Renderer::Impl::noteText(const render::Frame& frame, render::Box raster, render::Box box,
+                              float letterPx, const Object* label) {
+    if (!recording) return;
+    note(frame, raster.x1 - raster.x0, raster.y1 - raster.y0);
+    Renderer::Drawn& d = drawn.back();
+    const SDL_FPoint corners[] = {frame.at(box.x0, box.y0), frame.at(box.x1, box.y0),
+                                  frame.at(box.x0, box.y1), frame.at(box.x1, box.y1)};
+    d.text = true;
+    d.left = d.right = corners[0].x;
+    d.top = d.bottom = corners[0].y;
+    for (const SDL_FPoint& c : corners) {
+        d.left = std::min(d.left, c.x);
+        d.right = std::max(d.right, c.x);
+        d.top = std::min(d.top, c.y);
+        d.bottom = std::max(d.bottom, c.y);
+    }
+    d.letterPx = letterPx;
+    d.label = label;
 }
 
 bool Renderer::Impl::fillSolid(const render::Frame& frame, float w, float h, SDL_Color colour) {

@@ -68,6 +68,9 @@ struct Renderer::Impl {
     static render::Frame onWholePixels(const render::Frame& frame, render::Box box, int rasterW,
                                        int rasterH);
     void note(const render::Frame& frame, float w, float h);
+    // A label's raster, and where its words lie in it (`box`).
+    void noteText(const render::Frame& frame, render::Box raster, render::Box box, float letterPx,
+                  const Object* label);
     // The pixels SDL's software renderer draws into, if that is what draws.
     SDL_Surface* softwareSurface() const;
     // The game's view as drawn so far, read back as RGB; null when it cannot be read.
