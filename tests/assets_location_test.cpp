@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/engine/AssetsLocation.h"
@@ -63,6 +64,37 @@ TEST_F(AssetsLocation, AnInstallInsideTheBuildTreeWins) {
     installScenes();
     EXPECT_EQ(locateAssets(root_ / "prefix/bin/frockshop", layout_),
               root_ / "prefix/share/frockshop");
+}
+
+// The catalogs are found as the assets are, except that the shared locale
+// folder of a prefix is there whether or not the game was installed into it:
+// only the game's own catalog in it makes it the game's.
+TEST_F(AssetsLocation, TheTranslationsAreFoundAsTheAssetsAre) {
+    const AssetsLayout locale{"../share/locale", root_ / "build", root_ / "build/locale"};
+    const auto installCatalog = [&](const char* prefix, const char* lang) {
+        fs::create_directories(root_ / prefix / "share/locale" / lang / "LC_MESSAGES");
+        std::ofstream(root_ / prefix / "share/locale" / lang / "LC_MESSAGES/frockshop.mo") << "";
+    };
+    fs::create_directories(root_ / "usr/bin");
+    fs::create_directories(root_ / "usr/share/locale/fr/LC_MESSAGES");
+    std::ofstream(root_ / "usr/share/locale/fr/LC_MESSAGES/other-program.mo") << "";
+    installCatalog("prefix", "de");
+    struct Case {
+        const char* what;
+        fs::path exe, expected;
+    } cases[] = {
+        {"an installed game", root_ / "prefix/bin/frockshop", root_ / "prefix/share/locale"},
+        {"the build's own binary", root_ / "build/frockshop", root_ / "build/locale"},
+        {"its own path unknown", {}, root_ / "build/locale"},
+        {"a shared folder without the game's catalog, named where it looked",
+         root_ / "usr/bin/frockshop", root_ / "usr/share/locale"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frock::locateLocale(c.exe, locale), c.expected) << c.what;
+    // The build's binary beside a shared folder of other programs' catalogs.
+    const AssetsLayout inUsr{"../share/locale", root_ / "usr/bin", root_ / "build/locale"};
+    EXPECT_EQ(frock::locateLocale(root_ / "usr/bin/frockshop", inUsr), root_ / "build/locale");
+    installCatalog("usr", "pl");
+    EXPECT_EQ(frock::locateLocale(root_ / "usr/bin/frockshop", inUsr), root_ / "usr/share/locale");
 }
 
 TEST(RunningExecutable, IsThisTestBinary) {

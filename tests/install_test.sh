@@ -33,7 +33,7 @@ mv "$work/prefix" "$work/moved"
 prefix=$work/moved
 for f in bin/frockshop share/frockshop/scenes/TitleScene.json \
   share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
-  share/icons/hicolor/scalable/apps/frockshop.svg; do
+  share/icons/hicolor/scalable/apps/frockshop.svg share/locale/fr/LC_MESSAGES/frockshop.mo; do
   [ -e "$prefix/$f" ] || fail "cmake --install left out $f"
 done
 plays "$prefix"
@@ -77,7 +77,8 @@ deb=${debs[0]}
 dpkg-deb --contents "$deb" | awk '{print $NF}' >contents.txt
 for f in usr/bin/frockshop usr/share/frockshop/scenes/TitleScene.json \
   usr/share/frockshop/art/title_logo.svg usr/share/applications/$app_id.desktop \
-  usr/share/metainfo/$app_id.metainfo.xml usr/share/icons/hicolor/scalable/apps/frockshop.svg; do
+  usr/share/metainfo/$app_id.metainfo.xml usr/share/icons/hicolor/scalable/apps/frockshop.svg \
+  usr/share/locale/fr/LC_MESSAGES/frockshop.mo; do
   grep -qx "\./$f" contents.txt || fail "the .deb lacks $f"
 done
 if command -v rsvg-convert >/dev/null; then

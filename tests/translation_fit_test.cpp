@@ -106,7 +106,7 @@ struct Shown {
 };
 
 struct View {
-    std::string what;
+    std::string name, what;
     std::function<void(TestGame&)> reach;
 };
 
@@ -126,53 +126,53 @@ void holdLine(TestGame& g, const char* button) {
 
 const std::vector<View>& views() {
     static const std::vector<View> all = {
-        {"the first start's popup",
+        {"FirstStartPopup", "the first start's popup",
          [](TestGame& g) {
              g.open("1.MainScene");
              g.seconds(1.5);
          }},
-        {"the privacy page, its link held",
+        {"PrivacyPage", "the privacy page, its link held",
          [](TestGame& g) {
              openMenu(g, true);
              g.tap("PrivacyBtn");
              holdLine(g, "PrivacyWebBtn");
          }},
-        {"the consent panel, its accept held",
+        {"ConsentPanel", "the consent panel, its accept held",
          [](TestGame& g) {
              openMenu(g, false);
              holdLine(g, "ConsentAcceptBtn");
          }},
-        {"the consent panel's privacy text",
+        {"ConsentPrivacyText", "the consent panel's privacy text",
          [](TestGame& g) {
              openMenu(g, false);
              g.tap("ConsentPrivacyBtn");
          }},
-        {"the exit dialog",
+        {"ExitDialog", "the exit dialog",
          [](TestGame& g) {
              openMenu(g, true);
              g.backKey();
          }},
-        {"the rate button's line",
+        {"RateLine", "the rate button's line",
          [](TestGame& g) {
              openMenu(g, true);
              holdLine(g, "RateBtn");
          }},
-        {"the website button's line",
+        {"WebsiteLine", "the website button's line",
          [](TestGame& g) {
              openMenu(g, true);
              holdLine(g, "WebsiteBtn");
          }},
-        {"the animal selection",
+        {"AnimalSelection", "the animal selection",
          [](TestGame& g) {
              g.open("2.LevelSelectionScene");
              g.seconds(2);
          }},
-        {"the loading screen",
+        {"LoadingScreen", "the loading screen",
          [](TestGame& g) {
              g.open("LoadingScene");
              g.seconds(0.8);
          }},
-        {"the dressing room, a photo that cannot be saved",
+        {"PhotoSign", "the dressing room, a photo that cannot be saved",
          [](TestGame& g) {
              // A file where the photos' folder should be: nothing can go there.
              std::filesystem::create_directories(g.dir());
@@ -277,7 +277,8 @@ TEST_P(TranslationsFit, EverySentenceFitsItsPanelInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, TranslationsFit, ::testing::Range(std::size_t{0}, views().size()));
+INSTANTIATE_TEST_SUITE_P(Views, TranslationsFit, ::testing::Range(std::size_t{0}, views().size()),
+                         [](const auto& info) { return views()[info.param].name; });
 
 // The desktop's language, from the variables a desktop sets, in gettext's
 // order, whether or not the system has that locale installed; what the
