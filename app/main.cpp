@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
         script = std::move(std::get<driver::Script>(loaded));
     }
 
-    // Before any thread starts: the language is read from the environment.
+    // Before the engine starts its workers: choosing may name the language
+    // in the environment.
     chooseLanguage(locateLocale(runningExecutable(),
                                 {FROCK_LOCALE_FROM_BIN, FROCK_BUILD_DIR, FROCK_BUILD_LOCALE}));
     EngineOptions eo;

@@ -8,8 +8,8 @@ namespace frock {
 // (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG), from the catalogs under
 // `localeDir` (<lang>/LC_MESSAGES/frockshop.mo). A language the system has
 // no locale installed for is still shown. Numbers in files and traces keep
-// their point whatever the language. Call it before any thread starts; a
-// second call picks the language again from the environment.
+// their point whatever the language. Call it before threads that read the
+// environment start; a second call picks the language again.
 void chooseLanguage(const std::filesystem::path& localeDir);
 
 // `english` in the chosen language, or itself when there is no translation:
