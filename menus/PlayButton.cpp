@@ -2,6 +2,7 @@
 
 #include "core/LoadingScene.h"
 #include "menus/ExitPopUp.h"
+#include "platform/engine/AppIdentity.h"
 #include "platform/engine/Context.h"
 
 frock::ObjectRef PlayButton::bgMusic;
@@ -31,7 +32,8 @@ void PlayButton::start() {
 }
 
 void PlayButton::RateUsButtonClicked() {
-    game().openUrl("market://details?id=" + rateUsLink);
+    // The scene may name another game's page; left empty it is this game's own.
+    game().openUrl(frock::softwareCentreLink(rateUsLink.empty() ? frock::appId() : rateUsLink));
 }
 
 void PlayButton::setPageOpen(bool open) {

@@ -14,7 +14,7 @@ class PlayButton : public frock::Behaviour {
     frock::ObjectRef pp;
     frock::ButtonRef ppb;
     frock::ObjectRef bgMusicInstance;
-    std::string rateUsLink;
+    std::string rateUsLink;  // the application id whose software centre page the rate button opens
 
     // The music kept alive from the latest visit to the menu.
     static frock::ObjectRef bgMusic;

@@ -8,7 +8,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev fonts-quicksand
   clang libclang-rt-14-dev  # the fuzz build (scripts/fuzz.sh, -DFROCK_FUZZ=ON)
-  dpkg-dev librsvg2-bin desktop-file-utils appstream  # the .deb, its icons and their checks
+  dpkg-dev librsvg2-bin desktop-file-utils appstream lintian  # the .deb, its icons and their checks
+  xvfb x11-utils  # the window test: its class and icon under Xvfb
   gettext python3  # the translations: msgfmt builds them, scripts/update-pot.sh extracts
 )
 

@@ -7,6 +7,7 @@
 
 #include "AdTestSupport.h"
 #include "GameBinary.h"
+#include "PackagingFiles.h"
 #include "platform/store/Store.h"
 
 using namespace frock;
@@ -28,8 +29,8 @@ bool urlOpened(TestGame& g, const std::string& url) {
     return false;
 }
 
-const std::string kStore = "market://details?id=com.frockshop.game";
-const std::string kWebsite = "https://frockshop.example/privacy";
+const std::string kStore = "appstream://" + metainfoId();
+const std::string kWebsite = "https://frockshop.github.io/privacy";
 
 std::vector<Gated> gatedButtons() {
     auto none = [](TestGame&) {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AdTestSupport.h"
+#include "PackagingFiles.h"
 #include "menus/ExitPopUp.h"
 #include "menus/PlayButton.h"
 #include "menus/SoundManager.h"
@@ -146,15 +147,17 @@ TEST(MenuPlay, EveryTapOnPlayAsksForTheSelectionOneSecondLater) {
     }
 }
 
-TEST_F(Menu, TheRateButtonOpensTheStorePageEvenWithNoAppId) {
+// The desktop's software centre (GNOME Software, KDE Discover) opens the
+// game's page by the id its metainfo gives it.
+TEST_F(Menu, TheRateButtonOpensTheGamesPageInTheSoftwareCentre) {
     seconds(1.6);
     holdOpen("RateBtn");
-    menu().rateUsLink.clear();
+    menu().rateUsLink = "org.example.Sibling";
     holdOpen("RateBtn");
     auto urls = traceEvents(g.trace(), "open_url");
     ASSERT_EQ(urls.size(), 2u);
-    EXPECT_EQ(urls[0]["url"], "market://details?id=com.frockshop.game");
-    EXPECT_EQ(urls[1]["url"], "market://details?id=");
+    EXPECT_EQ(urls[0]["url"], "appstream://" + metainfoId()) << "the scene names no other game";
+    EXPECT_EQ(urls[1]["url"], "appstream://org.example.Sibling");
 }
 
 // Where the two round buttons stand once rolled in, and the drawn radius of

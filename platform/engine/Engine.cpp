@@ -92,6 +92,7 @@ Engine::Engine(EngineOptions options)
         renderer_ = Renderer::createWindow("Frockshop", options_.width, options_.height);
         if (renderer_) {
             renderer_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
+            renderer_->setIcon(options_.assets / "art" / "app_icon.svg");
         } else {
             app_.log("no window could be opened; running without one");
         }

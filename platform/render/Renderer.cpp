@@ -10,6 +10,7 @@
 
 #include "platform/render/RendererImpl.h"
 #include "platform/render/WholeFile.h"
+#include "platform/render/WindowIdentity.h"
 
 namespace frock {
 
@@ -137,6 +138,7 @@ Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int width, int height) {
     auto impl = std::make_unique<Impl>();
+    nameWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no video: %s\n", SDL_GetError());
         return nullptr;
@@ -204,6 +206,7 @@ WindowEvents Renderer::pollEvents(Input& input) {
     WindowEvents out;
     Impl& m = *impl_;
     if (!m.window) return out;
+    if (m.icon) m.icon->offer(m.window);
     m.layout();
     // The first frame goes up before the controllers are looked for: the
     // child sees the game a few milliseconds sooner.

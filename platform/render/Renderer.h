@@ -45,6 +45,10 @@ class Renderer {
     // `input`, the back key, resize, fullscreen toggle (F11 / Alt+Enter).
     WindowEvents pollEvents(Input& input);
     void setCursorVisible(bool visible);
+    // Gives a window the picture file as its icon, a few frames later
+    // (drawn on a worker); a file that cannot be drawn is reported and the
+    // window keeps SDL's. Nothing for an off-screen renderer.
+    void setIcon(const std::filesystem::path& art);
 
     // Draws one frame: background, sprites and particles by order, canvas
     // widgets, then the immediate-mode commands (lower depth in front),

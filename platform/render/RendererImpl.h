@@ -13,6 +13,7 @@
 #include "platform/render/RenderText.h"
 #include "platform/render/RenderTextures.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WindowIcon.h"
 
 namespace frock {
 
@@ -82,6 +83,8 @@ struct Renderer::Impl {
     bool videoStarted = false;
     // Where the window stood before it went full screen, to go back to.
     std::optional<SDL_Rect> windowedRect;
+    // The icon on its way to the window.
+    std::optional<render::WindowIcon> icon;
     bool software = false;  // SDL's software renderer, drawing into `target` or the window
     SDL_Rect view{0, 0, 1, 1};
     std::unique_ptr<render::TextureCache> textures;

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Opens the game's window under Xvfb and reads it as a dock or a task bar
+# does: its class must be the desktop entry's StartupWMClass, and it must
+# carry an icon of its own. Skipped with a message when Xvfb or the X
+# utilities are missing.
+#   tests/window_test.sh GAME_BINARY DESKTOP_ENTRY ASSETS
+set -euo pipefail
+game=$(realpath "$1")
+entry=$(realpath "$2")
+assets=$(realpath "$3")
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+if [ -z "${FROCK_INSIDE_XVFB:-}" ]; then
+  for tool in xvfb-run xprop xwininfo; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is not installed (xvfb, x11-utils)"
+      exit 0
+    fi
+  done
+  FROCK_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1200x800x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+  [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] || fail "$entry has no StartupWMClass"
+
+# The script keeps the window open far longer than the checks take; the test
+# ends it once it has seen what it came for.
+printf 'wait 20\nquit\n' >script.txt
+# Starts the game in a window, with the test's own arguments.
+start() {
+  env -u SDL_VIDEO_X11_WMCLASS -u SDL_VIDEO_WAYLAND_WMCLASS SDL_VIDEODRIVER=x11 \
+    "$game" --network off --data-dir "$work/data" --script script.txt "$@" >out.txt 2>err.txt &
+  game_pid=$!
+}
+# Ends it as a desktop does, which it takes as a clean stop.
+stop() {
+  kill -TERM "$game_pid"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=
+  [ "$status" -eq 143 ] || fail "the game exited $status on TERM, not 143: $(cat err.txt)"
+}
+
+# Waits, as long as the game runs, until `check` succeeds.
+until_seen() {
+  local what=$1
+  shift
+  until "$@"; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $what: $(cat err.txt)"
+    sleep 0.1
+  done
+}
+window_id() {
+  xwininfo -root -tree | awk '/"Frockshop"/ { print $1; exit }'
+}
+has_window() { [ -n "$(window_id)" ]; }
+# xprop draws an icon it finds, headed "Icon (W x H):".
+icon_size() { xprop -id "$window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p'; }
+has_icon() { [ -n "$(icon_size)" ]; }
+
+start
+until_seen "its window opened" has_window
+window=$(window_id)
+class=$(xprop -id "$window" WM_CLASS)
+[ "$class" = "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" ] ||
+  fail "the window's class is not the desktop entry's $wm_class: $class"
+until_seen "its window had an icon" has_icon
+# Our square art, at the size a dock on a dense screen wants.
+[ "$(icon_size)" = 128x128 ] || fail "the window's icon is $(icon_size), not 128x128"
+
+stop
+
+# Without its icon art the game says which file it missed and plays on in a
+# window with none.
+cp -r "$assets" assets
+rm assets/art/app_icon.svg
+start --assets "$work/assets"
+missed() { grep -q "$work/assets/art/app_icon.svg" err.txt; }
+until_seen "it said the icon art is missing" missed
+until_seen "its window opened" has_window
+window=$(window_id)
+[ -z "$(icon_size)" ] || fail "the window has an icon of $(icon_size) with no icon art"
+stop
+echo "the window's class is $wm_class and it carries its icon"
