@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AdTestSupport.h"
+#include "PackagingFiles.h"
 #include "platform/audio/Audio.h"
 #include "platform/store/Store.h"
 
@@ -16,8 +17,8 @@ using namespace frock;
 
 namespace {
 
-const std::string kStore = "market://details?id=com.frockshop.game";
-const std::string kWebsite = "https://frockshop.example/privacy";
+const std::string kStore = "appstream://" + metainfoId();
+const std::string kWebsite = "https://frockshop.github.io/privacy";
 
 int urlsOpened(TestGame& g, const std::string& url) {
     int n = 0;
