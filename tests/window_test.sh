@@ -54,7 +54,7 @@ stop() {
   [ "$status" -eq 143 ] || fail "the game exited $status on TERM, not 143: $(cat err.txt)"
 }
 
-# Waits, as long as the game runs, until `check` succeeds.
+# Waits, as long as the game runs, until the command given succeeds.
 until_seen() {
   local what=$1
   shift
