@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Opens the game's window under Xvfb and reads it as a dock or a task bar
-# does: its class must be the desktop entry's StartupWMClass, and it must
-# carry an icon of its own. Skipped with a message when Xvfb or the X
+# Opens the game's window on an Xvfb display and reads it as a dock or a
+# task bar does: its class must be the desktop entry's StartupWMClass, and it
+# must carry an icon of its own. Skipped with a message when Xvfb or the X
 # utilities are missing.
 #   tests/window_test.sh GAME_BINARY DESKTOP_ENTRY ASSETS
 set -euo pipefail
@@ -14,24 +14,33 @@ fail() {
   exit 1
 }
 
-if [ -z "${FROCK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xprop xwininfo; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "skipped: $tool is not installed (xvfb, x11-utils)"
-      exit 0
-    fi
-  done
-  FROCK_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1200x800x24" "$0" "$@"
-fi
+for tool in Xvfb xprop xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed (xvfb, x11-utils)"
+    exit 0
+  fi
+done
 
 work=$(mktemp -d)
 game_pid=
+xvfb_pid=
 cleanup() {
   [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 cd "$work"
+
+# A display of our own: Xvfb takes the first free number itself and writes
+# it once it is ready, so tests beside this one never share it.
+Xvfb -displayfd 3 -screen 0 1200x800x24 -nolisten tcp 3>display.txt >xvfb.txt 2>&1 &
+xvfb_pid=$!
+until [ -s display.txt ]; do
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat xvfb.txt)"
+  sleep 0.1
+done
+export DISPLAY=:$(cat display.txt)
 
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ -n "$wm_class" ] || fail "$entry has no StartupWMClass"
