@@ -279,6 +279,41 @@ TEST_F(RendererTest, MirroringFlipsAndRotationTurnsCounterClockwise) {
     }
 }
 
+// SDL's software rasteriser overflows on a textured triangle of this size:
+// drawn whole, these segfault (the play button on a 7680 x 4320 screen).
+TEST_F(RendererTest, ATurnedPictureTooLargeForOneTriangleIsDrawnWhole) {
+    auto big = Renderer::createOffscreen(1500, 1000);
+    ASSERT_TRUE(big);
+    camera_.setScreen(1500, 1000);
+    camera_.size = 5;  // 100 pixels a unit
+    const PictureRef halves = picture("halves", kHalves);
+    struct Case {
+        float degrees;
+        float size;  // units a side
+    };
+    const Case cases[] = {{10, 10.8f}, {45, 9}, {-170, 9.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        world_.clearAll();
+        sprite("button", kWhite, {c.size, c.size}, 0, halves).setRotation(c.degrees);
+        big->draw(world_, camera_, gui_);
+        const fs::path file = dir_ / "big.png";
+        ASSERT_TRUE(big->saveScreenshot(file));
+        Surface loaded(IMG_Load(file.string().c_str()));
+        ASSERT_TRUE(loaded);
+        const Shot shot{Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0))};
+        // A quarter of the side from the centre along the picture's own x
+        // (counter-clockwise, y up) either way, and past its right edge.
+        const float r = c.degrees * 3.14159265f / 180, quarter = c.size * 25;
+        const auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+        const int dx = px(std::cos(r) * quarter), dy = px(-std::sin(r) * quarter);
+        EXPECT_TRUE(looks(shot, 750 - dx, 500 - dy, kRed)) << "left half";
+        EXPECT_TRUE(looks(shot, 750 + dx, 500 + dy, kBlue)) << "right half";
+        EXPECT_TRUE(looks(shot, 750 + dx * 12 / 5, 500 + dy * 12 / 5, background())) << "outside";
+        EXPECT_TRUE(looks(shot, 5, 5, background())) << "corner of the view";
+    }
+}
+
 TEST_F(RendererTest, SpriteColourTintsThePicture) {
     sprite("half", Colour{255, 0, 0, 128}, {2, 2});
     const Shot shot = draw();

@@ -61,8 +61,13 @@ void Painter::quad(SDL_Texture* texture, const Frame& frame, Box whole, Box part
     vertices_.push_back(corner(part.x1, part.y0));
     vertices_.push_back(corner(part.x0, part.y0));
     indices_.assign({0, 1, 2, 0, 2, 3});
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    // Upright, SDL copies the two triangles as one rectangle, whatever its size.
+    if (frame.ux.y == 0 && frame.uy.x == 0) {
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+        return;
+    }
+    submit(texture);
 }
 
 // A pie of the box, exact: the fan's rim follows the box's edges, passing
@@ -122,8 +127,34 @@ void Painter::fan(SDL_Texture* texture) {
         indices_.push_back(k + 1);
     }
     if (indices_.empty()) return;
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    submit(texture);
+}
+
+void Painter::submit(SDL_Texture* texture) {
+    int tw = 0, th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    bool whole = true;
+    for (std::size_t i = 0; whole && i + 2 < indices_.size(); i += 3)
+        whole = rasterisable(vertices_[indices_[i]], vertices_[indices_[i + 1]],
+                             vertices_[indices_[i + 2]], tw, th);
+    if (whole) {
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+        return;
+    }
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const std::vector<SDL_Vertex>& pieces =
+        cutter_.cut(vertices_, indices_, tw, th,
+                    {0, 0, static_cast<float>(view.w), static_cast<float>(view.h)});
+    // Each piece its own corners: given shared ones, SDL takes two pieces
+    // whose corners line up as a rectangle for an upright copy of the
+    // texture, whichever part of it they show.
+    indices_.resize(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) indices_[i] = static_cast<int>(i);
+    if (!pieces.empty())
+        SDL_RenderGeometry(renderer_, texture, pieces.data(), static_cast<int>(pieces.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
 }
 
 }  // namespace frock::render

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/render/TriangleCutter.h"
 #include "platform/scene/Components.h"
 
 namespace frock::render {
@@ -36,7 +37,8 @@ struct Box {
 };
 
 // Builds triangles into buffers it keeps, so drawing allocates nothing once
-// they have grown, and hands them to SDL_RenderGeometry.
+// they have grown, and hands them to SDL_RenderGeometry, cut where SDL's
+// software rasteriser could not take them whole.
 class Painter {
   public:
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -55,10 +57,12 @@ class Painter {
     void radial(SDL_Texture* texture, const Frame& frame, float w, float h, float fill,
                 SDL_Color colour);
     void fan(SDL_Texture* texture);
+    void submit(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    TriangleCutter cutter_;
 };
 
 }  // namespace frock::render
