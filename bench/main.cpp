@@ -2,7 +2,8 @@
 // printed as one table: `frockshop_bench` (see the README). Exits non-zero
 // when a scene misses a target, so a new scene is held to them too.
 // `frockshop_bench --micro` runs the Google Benchmark cases instead;
-// `--scene NAME` measures one scene alone, for a profiler.
+// `--scene NAME` measures one scene alone, for a profiler;
+// `--window-rate WxH [S]` the frames a second of a window that large.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "bench/SceneRun.h"
 #include "bench/Start.h"
 #include "bench/Stats.h"
+#include "bench/WindowRate.h"
 
 namespace {
 
@@ -153,6 +155,10 @@ int main(int argc, char** argv) {
         benchmark::Shutdown();
         return 0;
     }
+    int w = 0, h = 0;
+    if (args.size() >= 2 && args[0] == "--window-rate" &&
+        std::sscanf(args[1].c_str(), "%dx%d", &w, &h) == 2)
+        return windowRate(w, h, args.size() > 2 ? std::atof(args[2].c_str()) : 20);
     int rounds = 3;
     std::string only;
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/render/RendererImpl.h"
+#include "platform/render/SoftwareBounds.h"
 #include "platform/render/WholeFile.h"
 #include "platform/render/WindowIdentity.h"
 
@@ -58,27 +59,108 @@ void Renderer::Impl::start() {
 
 void Renderer::Impl::layout() {
     int w = 0, h = 0;
+    if (throughSurface)
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+    else if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
+        return;
     // A minimised window has no size; the view it had stays.
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    view = fitGameView(w, h);
+    if (w <= 0 || h <= 0) return;
+    const SDL_Rect was = shown;
+    shown = fitGameView(w, h);
+    if (!throughSurface) {
+        view = shown;
+        return;
+    }
+    if (!SDL_RectEquals(&was, &shown)) barsShown = false;
+    const render::ViewSize size = render::drawnViewSize(shown.w, shown.h);
+    const bool resized = !target || target->w != size.w || target->h != size.h;
+    // Should no new surface be had, the old one is enlarged to the new size.
+    if (resized && !makeTarget(size.w, size.h)) return;
+    view = {0, 0, size.w, size.h};
+}
+
+// The textures belong to the renderer, which belongs to its surface: all go
+// together, and the pictures are rasterised afresh for the new size.
+bool Renderer::Impl::makeTarget(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* drawing = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!drawing) {
+        std::fprintf(stderr, "no surface of %d x %d to draw the game in: %s\n", w, h,
+                     SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    texts.reset();
+    textures.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (target) SDL_FreeSurface(target);
+    renderer = drawing;
+    target = surface;
+    start();
+    return true;
+}
+
+// The window's pixels stay from one frame to the next: the bars are laid
+// again, and the whole window sent, only when something may have lost them
+// (a new size, a new surface, the window uncovered), and of an enlarged view
+// only what changed is enlarged and sent.
+void Renderer::Impl::show() {
+    SDL_RenderFlush(renderer);
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (!screen) return;
+    const bool whole = !barsShown || screen != barsOn;
+    const bool enlarged = view.w != shown.w || view.h != shown.h;
+    if (whole || !enlarged) changes.forget();
+    if (whole) {
+        const Uint32 plum = SDL_MapRGB(screen->format, kBars.r, kBars.g, kBars.b);
+        const int right = shown.x + shown.w, bottom = shown.y + shown.h;
+        const SDL_Rect around[4] = {{0, 0, screen->w, shown.y},
+                                    {0, bottom, screen->w, screen->h - bottom},
+                                    {0, shown.y, shown.x, shown.h},
+                                    {right, shown.y, screen->w - right, shown.h}};
+        for (const SDL_Rect& r : around)
+            if (r.w > 0 && r.h > 0) SDL_FillRect(screen, &r, plum);
+    }
+    sent.clear();
+    if (enlarged) {
+        for (const SDL_Rect& part : changes.since(*target, view))
+            sent.push_back(render::ViewScaler::shownPart(view, shown, part));
+    } else {
+        sent.push_back(shown);
+    }
+    const SDL_Rect all{0, 0, screen->w, screen->h};
+    for (SDL_Rect& part : sent) {
+        if (!scaler.show(*target, view, *screen, shown, part))
+            std::fprintf(stderr, "cannot show the game view: %s\n", SDL_GetError());
+        SDL_IntersectRect(&part, &all, &part);
+    }
+    if (whole)
+        SDL_UpdateWindowSurface(window);
+    else if (!sent.empty())
+        SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
+    barsShown = true;
+    barsOn = screen;
 }
 
 SDL_Surface* Renderer::Impl::softwareSurface() const {
-    // Only a surface of our own: writing into a window's surface behind its
-    // software renderer loses what the renderer draws after it (a popup's
-    // panel over its backdrop), so a window blends through SDL.
     return software ? target : nullptr;
 }
 
 // Window coordinates are in points, which a high-density display draws with
-// more than one pixel each.
+// more than one pixel each; the view may be drawn smaller than it is shown.
 Vec2 Renderer::Impl::screenPoint(float windowX, float windowY) const {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    if (throughSurface)
+        SDL_GetWindowSizeInPixels(window, &ow, &oh);
+    else
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
     const float px = windowX * (ww > 0 ? static_cast<float>(ow) / ww : 1.0f);
     const float py = windowY * (wh > 0 ? static_cast<float>(oh) / wh : 1.0f);
-    return {px - static_cast<float>(view.x), static_cast<float>(view.h) - (py - view.y)};
+    const float kx = static_cast<float>(view.w) / static_cast<float>(shown.w);
+    const float ky = static_cast<float>(view.h) / static_cast<float>(shown.h);
+    return {(px - static_cast<float>(shown.x)) * kx,
+            static_cast<float>(view.h) - (py - static_cast<float>(shown.y)) * ky};
 }
 
 // Full screen is asked of the window manager, which covers the screen with
@@ -153,22 +235,26 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     // SDL's software renderer unless SDL_RENDER_DRIVER asks for another: the
     // game keeps its frames in time on it, and a graphics stack would cost
     // the start a third of a second and a hundred megabytes before the first
-    // frame. Its window pixels then go straight to the display rather than
-    // through a texture of a graphics stack too.
+    // frame. It draws into a surface of our own, of at most the bound's
+    // size, which is copied, or enlarged, into the window's pixels, and
+    // those go straight to the display.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool software = !driver || SDL_strcasecmp(driver, "software") == 0;
-    if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    impl->renderer = SDL_CreateRenderer(
-        impl->window, -1,
-        software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software)
+        impl->renderer = SDL_CreateRenderer(impl->window, -1,
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (impl->renderer) {
+        impl->start();
+        return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+    }
     // No graphics driver: drawing in software still shows the game.
-    if (!impl->renderer)
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl->renderer) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    impl->throughSurface = true;
+    impl->layout();
+    if (!impl->renderer || !SDL_GetWindowSurface(impl->window)) {
         std::fprintf(stderr, "no renderer for the window: %s\n", SDL_GetError());
         return nullptr;
     }
-    impl->start();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -223,6 +309,7 @@ WindowEvents Renderer::pollEvents(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.layout();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.dropFinger(input);
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m.barsShown = false;
                 break;
             case SDL_KEYDOWN: {
                 const SDL_Keycode k = e.key.keysym.sym;
@@ -311,7 +398,10 @@ void Renderer::setCursorVisible(bool visible) {
 }
 
 void Renderer::present() {
-    SDL_RenderPresent(impl_->renderer);
+    if (impl_->throughSurface)
+        impl_->show();
+    else
+        SDL_RenderPresent(impl_->renderer);
     impl_->presented = true;
 }
 

@@ -11,8 +11,7 @@ namespace frock {
 
 namespace {
 
-constexpr SDL_Color kBars{38, 30, 44, 255};  // a soft dark plum around the 3:2 view
-constexpr float kSquashed = 0.9f;            // a button under the finger
+constexpr float kSquashed = 0.9f;  // a button under the finger
 // The last part of a particle's life in which it fades and shrinks.
 constexpr float kParticleFade = 0.35f;
 

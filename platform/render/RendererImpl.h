@@ -13,6 +13,8 @@
 #include "platform/render/RenderText.h"
 #include "platform/render/RenderTextures.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ViewChanges.h"
+#include "platform/render/ViewScaler.h"
 #include "platform/render/WindowIcon.h"
 
 namespace frock {
@@ -25,6 +27,8 @@ SDL_Rect fitGameView(int w, int h);
 
 // What a key does to the keys' pointer, if anything.
 std::optional<KeyFinger::Control> keyControl(SDL_Keycode k);
+
+constexpr SDL_Color kBars{38, 30, 44, 255};  // a soft dark plum around the 3:2 view
 
 struct Renderer::Impl {
     // One thing to draw, in the order of `order`, then of the scene.
@@ -45,6 +49,11 @@ struct Renderer::Impl {
     void start();
     // Follows the output's size (a resized window) to the game view.
     void layout();
+    // A window shown through a surface: draws into a new one of w x h,
+    // keeping the one it had if that cannot be made.
+    bool makeTarget(int w, int h);
+    // Puts what was drawn into `target` on the window, enlarged to `shown`.
+    void show();
     Vec2 screenPoint(float windowX, float windowY) const;
     void toggleFullscreen();
     void follow(Input& input, Input::Kind kind, Vec2 point, bool down);
@@ -78,15 +87,24 @@ struct Renderer::Impl {
     render::SurfacePtr readView();
 
     SDL_Window* window = nullptr;
-    SDL_Surface* target = nullptr;  // off-screen only
+    // What SDL's renderer draws into when it is a surface of our own:
+    // off-screen, or a window drawn in software and shown through one.
+    SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool throughSurface = false;
     bool videoStarted = false;
     // Where the window stood before it went full screen, to go back to.
     std::optional<SDL_Rect> windowedRect;
     // The icon on its way to the window.
     std::optional<render::WindowIcon> icon;
-    bool software = false;  // SDL's software renderer, drawing into `target` or the window
-    SDL_Rect view{0, 0, 1, 1};
+    bool software = false;       // SDL's software renderer, drawing into `target` or the window
+    SDL_Rect view{0, 0, 1, 1};   // where the game view is drawn, in the renderer's pixels
+    SDL_Rect shown{0, 0, 1, 1};  // where it is seen, in the window's (or the view itself)
+    render::ViewScaler scaler;
+    render::ViewChanges changes;  // of an enlarged view
+    std::vector<SDL_Rect> sent;
+    bool barsShown = false;         // laid round `shown` in the window's pixels
+    SDL_Surface* barsOn = nullptr;  // the window surface they were laid on
     std::unique_ptr<render::TextureCache> textures;
     std::unique_ptr<render::TextCache> texts;
     std::optional<render::Painter> painter;

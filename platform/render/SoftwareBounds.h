@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 // What SDL 2.26's software renderer can draw, in one place: the game's own
 // drawing keeps within these bounds whatever the screen.
 namespace frock::render {
@@ -17,10 +20,24 @@ constexpr double kLargestTexelTimesArea = 2147483648.0 / 8;
 // triangle, textured or not, keeps its bounding box to this many pixels a side.
 constexpr float kLargestTriangleSide = 8192;
 
-// The largest game view drawn pixel for pixel: a 3:2 view fills a 4K
-// (3840 x 2160) screen's height with it. A larger output gets the view drawn
-// at this size and scaled up as it is shown: at 7680 x 4320 the software
-// renderer would otherwise fill four times the pixels, a few frames a second.
-constexpr int kLargestNativeViewW = 3240, kLargestNativeViewH = 2160;
+// The largest game view a window draws pixel for pixel, the 3:2 view of a
+// 1920 x 1080 screen. A window showing a larger view has it drawn at this
+// size and enlarged as it is shown (four times each way on a 7680 x 4320
+// screen): drawn there pixel for pixel, the software renderer made two or
+// three frames a second, and a 3840 x 2160 screen's view drew at nine.
+constexpr int kLargestNativeViewW = 1620, kLargestNativeViewH = 1080;
+
+struct ViewSize {
+    int w, h;
+};
+// The size a view shown over w x h pixels is drawn at: its own up to the
+// bound, as large as the bound holds in its proportions above it.
+inline ViewSize drawnViewSize(int w, int h) {
+    if (w <= kLargestNativeViewW && h <= kLargestNativeViewH) return {w, h};
+    const double k = std::min(static_cast<double>(kLargestNativeViewW) / w,
+                              static_cast<double>(kLargestNativeViewH) / h);
+    const auto side = [k](int v) { return std::max(1, static_cast<int>(std::lround(v * k))); };
+    return {side(w), side(h)};
+}
 
 }  // namespace frock::render
