@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "PipeGuard.h"
+#include "platform/engine/Input.h"
 #include "platform/render/RenderPicture.h"
 #include "platform/render/RenderText.h"
 #include "platform/scene/SceneLoader.h"
@@ -312,6 +313,67 @@ TEST_F(RendererTest, ATurnedPictureTooLargeForOneTriangleIsDrawnWhole) {
         EXPECT_TRUE(looks(shot, 750 + dx * 12 / 5, 500 + dy * 12 / 5, background())) << "outside";
         EXPECT_TRUE(looks(shot, 5, 5, background())) << "corner of the view";
     }
+}
+
+// A window showing a view larger than the software renderer draws in time
+// gets it drawn at the bound and enlarged: the picture lands where it would
+// have, a change made later shows, and the pointer still arrives in the
+// drawn view's pixels.
+TEST_F(RendererTest, AWindowBeyondTheNativeBoundShowsTheViewEnlarged) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // 3000 x 1600 holds a 2400 x 1600 view with 300-pixel bars on each side.
+    std::unique_ptr<Renderer> window = Renderer::createWindow("test", 3000, 1600);
+    if (!window) GTEST_SKIP() << "no dummy video driver";
+    Input input;
+    window->pollEvents(input);
+    ASSERT_EQ(window->viewWidth(), 1620);
+    ASSERT_EQ(window->viewHeight(), 1080);
+    SDL_Window* sdl = SDL_GetWindowFromID(1);
+    ASSERT_NE(sdl, nullptr);
+
+    camera_.setScreen(1620, 1080);
+    camera_.size = 5.4f;  // 100 drawn pixels a unit
+    sprite("halves", kWhite, {16.2f, 10.8f}, 0, picture("halves", kHalves));
+    Object& square = sprite("square", kBlue, {1, 1}, 1);
+    square.setActive(false);
+    const auto shown = [&] {
+        window->draw(world_, camera_, gui_);
+        window->present();
+        SDL_Surface* s = SDL_GetWindowSurface(sdl);
+        EXPECT_NE(s, nullptr);
+        Surface copy(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+        return Shot{std::move(copy)};
+    };
+    const Colour bars{38, 30, 44, 255};
+    Shot first = shown();
+    EXPECT_TRUE(looks(first, 150, 800, bars)) << "left bar";
+    EXPECT_TRUE(looks(first, 2850, 800, bars)) << "right bar";
+    EXPECT_TRUE(looks(first, 302, 2, kRed)) << "the view's top-left corner";
+    EXPECT_TRUE(looks(first, 1480, 800, kRed)) << "left of the middle";
+    EXPECT_TRUE(looks(first, 1520, 800, kBlue)) << "right of the middle";
+    EXPECT_TRUE(looks(first, 2697, 1597, kBlue)) << "the view's bottom-right corner";
+
+    // A blue square a unit across, left of the middle: 148 shown pixels.
+    square.setActive(true);
+    square.setPosition({-4, 0, 0});
+    Shot second = shown();
+    EXPECT_TRUE(looks(second, 900, 800, kBlue)) << "the square";
+    EXPECT_TRUE(looks(second, 900 - 80, 800, kRed)) << "beside the square";
+    EXPECT_TRUE(looks(second, 2100, 800, kBlue)) << "what did not change";
+    EXPECT_TRUE(looks(second, 150, 800, bars));
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 1919;
+    e.button.y = 399;
+    SDL_PushEvent(&e);
+    window->pollEvents(input);
+    std::vector<Input::Event> got;
+    input.takeEvents(got);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0].screen.x, (1919.5f - 300) * 0.675f, 0.01f);
+    EXPECT_NEAR(got[0].screen.y, 1080 - 399.5f * 0.675f, 0.01f);
 }
 
 TEST_F(RendererTest, SpriteColourTintsThePicture) {
