@@ -755,9 +755,10 @@ TEST_F(RendererTest, LoadPictureNamesTheFileInEveryError) {
     struct Case {
         const char* what;
         fs::path file;
+        const char* says = "";
     };
     const Case cases[] = {
-        {"missing", dir_ / "missing.svg"},
+        {"missing", dir_ / "missing.svg", "no such picture file"},
         {"garbage", write("garbage.svg", std::string(noise, sizeof noise - 1))},
         {"empty", write("empty.svg", "")},
         {"text that is no SVG", write("letter.svg", "<html><body>hello</body></html>")},
@@ -770,12 +771,17 @@ TEST_F(RendererTest, LoadPictureNamesTheFileInEveryError) {
         {"a folder", dir_ / "folder.svg"},
         {"a PNG that claims to be huge", write("huge.png", pngClaiming(png, 30000, 30000))},
         {"a PNG that claims to be very wide", write("wide.png", pngClaiming(png, 4097, 1))},
+        {"an SVG cut off before its end", write("cut.svg", kHalves.substr(0, kHalves.size() - 30)),
+         "truncated"},
+        {"an SVG cut off inside its closing tag",
+         write("cutend.svg", kHalves.substr(0, kHalves.size() - 3)), "truncated"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(loadPicture(c.file, "p", &error), nullptr) << c.what;
         EXPECT_NE(error.find(c.file.string()), std::string::npos) << c.what << ": " << error;
         EXPECT_GT(error.size(), c.file.string().size() + 5) << c.what << ": says why";
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
     }
     EXPECT_EQ(loadPicture(dir_ / "missing.svg", "p", nullptr), nullptr) << "no error wanted";
     // Refused from its header, before any buffer is made for its pixels.

@@ -57,6 +57,15 @@ std::optional<std::string_view> svgRootTag(std::string_view text) {
     return std::nullopt;
 }
 
+// Whether the root element is closed: self-closed, or by an </svg> after it.
+bool svgEnds(std::string_view text) {
+    const auto tag = svgRootTag(text);
+    if (!tag) return false;
+    if (!tag->empty() && tag->back() == '/') return true;
+    const std::size_t after = static_cast<std::size_t>(tag->data() - text.data()) + tag->size();
+    return text.find("</svg", after) != std::string_view::npos;
+}
+
 std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
     std::size_t i = 0;
     while (i < tag.size()) {
@@ -326,6 +335,9 @@ PictureRef pictureFromBytes(std::vector<unsigned char> bytes, const std::filesys
         // name, rather than blank when it is first drawn.
         if (!render::rasterise(*data, {1, 1}))
             return fail(std::string("a broken SVG picture: ") + IMG_GetError());
+        // The rasteriser draws whatever a cut-off file holds, without a word.
+        if (!render::svgEnds(text))
+            return fail("a truncated SVG picture: it ends before its closing </svg>");
     }
     static std::atomic<std::uint64_t> nextId{0};
     data->id = ++nextId;
