@@ -790,6 +790,33 @@ TEST_F(RendererTest, LoadPictureNamesTheFileInEveryError) {
     EXPECT_NE(error.find("30000 x 30000"), std::string::npos) << error;
 }
 
+// A picture in a folder it may not look into is there all the same: the
+// error says why it cannot be read, not that it is missing.
+TEST_F(RendererTest, APictureInAFolderThatCannotBeSearchedSaysWhy) {
+    const fs::path locked = dir_ / "locked";
+    fs::create_directories(locked);
+    write("locked/p.svg", kSolid);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string error;
+    {
+        // Root looks anywhere: the check runs as nobody, back to root after.
+        struct AsNobody {
+            bool was = ::geteuid() == 0 && ::seteuid(65534) == 0;
+            ~AsNobody() {
+                if (was) {
+                    EXPECT_EQ(::seteuid(0), 0);
+                }
+            }
+        } nobody;
+        if (::geteuid() == 0) GTEST_SKIP() << "cannot stop being root";
+        EXPECT_EQ(loadPicture(locked / "p.svg", "p", &error), nullptr);
+    }
+    fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_NE(error.find((locked / "p.svg").string()), std::string::npos) << error;
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+    EXPECT_EQ(error.find("no such"), std::string::npos) << error;
+}
+
 TEST_F(RendererTest, NaturalSizeComesFromTheFile) {
     struct Case {
         const char* what;

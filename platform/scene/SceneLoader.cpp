@@ -576,9 +576,11 @@ PictureRef SceneLoader::picture(const std::string& name, std::string* error) con
     // just a picture that is not there.
     std::error_code ec;
     auto file = dir / (name + ".svg");
-    if (!std::filesystem::exists(file, ec)) file = dir / (name + ".png");
+    if (!std::filesystem::exists(file, ec) && !ec) file = dir / (name + ".png");
     if (!std::filesystem::exists(file, ec)) {
-        if (error) *error = "no picture named " + scenefile::excerpt(name) + " in " + dir.string();
+        if (error)
+            *error = ec ? file.string() + ": cannot be reached: " + ec.message()
+                        : "no picture named " + scenefile::excerpt(name) + " in " + dir.string();
         return nullptr;
     }
     PictureRef p = loadPicture(file, name, error);
