@@ -301,3 +301,25 @@ TEST_F(SceneFileTest, LabelsTakeTheirColourAndAlphaFromTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sound that is not there and one that cannot be read go by one rule: the
+// scene opens, the object plays on silently and the log names the sound and
+// where it was looked for.
+TEST_F(SceneFileTest, AMissingOrUnreadableSoundIsLoggedAndTheScenePlaysOn) {
+    game.writeFile("sounds/broken.wav", "RIFF, but nothing a sound is made of");
+    for (const char* clip : {"missing", "broken"}) {
+        SCOPED_TRACE(clip);
+        ::testing::internal::CaptureStderr();
+        const std::string error = open(std::string(R"j({"name":"Bell","sound":{"clip":")j") + clip +
+                                       R"j("}},{"name":"After"})j");
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(names(), (std::vector<std::string>{"Bell", "After"}));
+        EXPECT_NE(log.find(std::string("\"") + clip + "\""), std::string::npos) << log;
+        EXPECT_NE(log.find((game.dir() / "assets" / "sounds").string()), std::string::npos) << log;
+    }
+}
+
+}  // namespace

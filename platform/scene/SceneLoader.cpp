@@ -94,10 +94,10 @@ class Builder {
         return p;
     }
 
-    void clip(const std::string& name, const std::string& where) {
-        if (!audio_) return;
-        if (!audio_->hasClip(name)) fail(where, "no sound named \"" + name + "\" in assets/sounds");
-        audio_->preload(name);
+    // A sound missing or unreadable is told once, naming where it was
+    // looked for, and its object plays on silently with the scene around it.
+    void clip(const std::string& name) {
+        if (audio_) audio_->preload(name);
     }
 
   private:
@@ -320,7 +320,7 @@ class Builder {
         auto s = std::make_unique<SoundSource>();
         if (j.contains("clip")) {
             s->clip = string(j["clip"], w + ".clip");
-            clip(s->clip, w + ".clip");
+            clip(s->clip);
         }
         if (j.contains("volume")) s->volume = number(j["volume"], w + ".volume");
         if (j.contains("loop")) s->loop = boolean(j["loop"], w + ".loop");
