@@ -573,14 +573,16 @@ PictureRef SceneLoader::picture(const std::string& name, std::string* error) con
     }
     const auto dir = assets_ / "art";
     // Asked without throwing: a name longer than the file system allows is
-    // just a picture that is not there.
+    // just a picture that is not there, while a folder that may not be
+    // looked into says so.
     std::error_code ec;
+    const auto missing = [&](const std::filesystem::path& f) {
+        return !std::filesystem::exists(f, ec) && (!ec || ec == std::errc::filename_too_long);
+    };
     auto file = dir / (name + ".svg");
-    if (!std::filesystem::exists(file, ec) && !ec) file = dir / (name + ".png");
-    if (!std::filesystem::exists(file, ec)) {
-        if (error)
-            *error = ec ? file.string() + ": cannot be reached: " + ec.message()
-                        : "no picture named " + scenefile::excerpt(name) + " in " + dir.string();
+    if (missing(file)) file = dir / (name + ".png");
+    if (missing(file)) {
+        if (error) *error = "no picture named " + scenefile::excerpt(name) + " in " + dir.string();
         return nullptr;
     }
     PictureRef p = loadPicture(file, name, error);
