@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "PipeGuard.h"
+#include "TestFolders.h"
 #include "TestGame.h"
 #include "platform/driver/Options.h"
 #include "platform/photo/PhotoAlbum.h"
@@ -622,14 +623,7 @@ TEST_F(CameraScene, AReadOnlyFolderShowsTheSignAndKeepsEveryPhoto) {
                                   fs::perms::others_read | fs::perms::others_exec);
     {
         // Back to who we were at the end of the block, whatever happens in it.
-        struct AsNobody {
-            bool was = ::geteuid() == 0 && ::seteuid(65534) == 0;
-            ~AsNobody() {
-                if (was) {
-                    EXPECT_EQ(::seteuid(0), 0);
-                }
-            }
-        } nobody;
+        AsNobody nobody;
         g.tap("CameraBtn");
     }
     fs::permissions(folder(), fs::perms::owner_all, fs::perm_options::add);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "PipeGuard.h"
+#include "TestFolders.h"
 #include "platform/engine/Input.h"
 #include "platform/render/RenderPicture.h"
 #include "platform/render/RenderText.h"
@@ -800,14 +801,7 @@ TEST_F(RendererTest, APictureInAFolderThatCannotBeSearchedSaysWhy) {
     std::string error;
     {
         // Root looks anywhere: the check runs as nobody, back to root after.
-        struct AsNobody {
-            bool was = ::geteuid() == 0 && ::seteuid(65534) == 0;
-            ~AsNobody() {
-                if (was) {
-                    EXPECT_EQ(::seteuid(0), 0);
-                }
-            }
-        } nobody;
+        AsNobody nobody;
         if (::geteuid() == 0) GTEST_SKIP() << "cannot stop being root";
         EXPECT_EQ(loadPicture(locked / "p.svg", "p", &error), nullptr);
     }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "StoreChild.h"
+#include "TestFolders.h"
 #include "platform/store/Store.h"
 
 namespace fs = std::filesystem;
@@ -117,13 +118,7 @@ const Way kReadOnlyMount{"ReadOnlyMount", leaveAsItIs, mountReadOnly, "Read-only
 class StoreReadOnly : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->name());
-        for (char& c : name)
-            if (c == '/') c = '_';
-        root_ = fs::temp_directory_path() /
-                ("frock-store-readonly-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(root_);
+        root_ = freshTestFolder("frock-store-readonly");
         fs::create_directories(folder());
         // Another user must reach the folder.
         fs::permissions(root_, fs::perms::all);

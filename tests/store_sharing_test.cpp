@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "StoreChild.h"
+#include "TestFolders.h"
 #include "platform/store/Store.h"
 
 namespace fs = std::filesystem;
@@ -21,16 +22,7 @@ namespace {
 
 class StoreSharing : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->name());
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() /
-               ("frock-store-sharing-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = freshTestFolder("frock-store-sharing"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path file() const { return dir_ / "prefs.db"; }

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "TestFolders.h"
+
 namespace fs = std::filesystem;
 using frock::Store;
 
@@ -72,16 +74,7 @@ class RawDb {
 
 class StoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ =
-            fs::temp_directory_path() / ("frock-store-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = freshTestFolder("frock-store"); }
     void TearDown() override {
         std::error_code ec;
         for (const auto& entry : fs::recursive_directory_iterator(dir_, ec))
