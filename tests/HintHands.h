@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "TestGame.h"
 
@@ -40,4 +41,40 @@ inline float closestFingertip(TestGame& g, const std::string& hand, frock::Vec3 
         best = std::min(best, std::hypot(tip.x - target.x, tip.y - target.y));
     }
     return best;
+}
+
+// The points of a hand's drawing farthest out (its fingertip and both ends
+// of its cuff), turned and sized with the hand.
+inline std::vector<frock::Vec3> outlineOf(const frock::Object& hand) {
+    const float r = hand.rotation() * 3.14159265f / 180;
+    const float k = hand.sprite ? hand.sprite->size.x : 1;
+    std::vector<frock::Vec3> points;
+    for (const frock::Vec2 p : {frock::Vec2{-0.345f, 0.348f}, {0.06f, -0.34f}, {0.34f, -0.08f}})
+        points.push_back(hand.position() + frock::Vec3{(p.x * std::cos(r) - p.y * std::sin(r)) * k,
+                                                       (p.x * std::sin(r) + p.y * std::cos(r)) * k,
+                                                       0});
+    return points;
+}
+
+// Every hand a child is shown lies whole in the view over a few rounds of
+// its motion: a hand cut by the view's edge shows a stump, not a finger.
+inline void expectShownHandsWhole(TestGame& g, const std::string& step, double seconds = 1.7) {
+    const frock::Camera& cam = g.engine().camera();
+    const frock::Vec3 a = cam.screenToWorld({0, 0});
+    const frock::Vec3 b = cam.screenToWorld(
+        {static_cast<float>(cam.screenWidth()), static_cast<float>(cam.screenHeight())});
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
+    std::set<std::string> cut;
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+        g.frames(1);
+        for (const std::string& name : shownHands(g)) {
+            const frock::Object* h = g.find(name);
+            if (!h) continue;
+            for (const frock::Vec3 p : outlineOf(*h))
+                if (p.x < left || p.x > right || p.y < bottom || p.y > top) cut.insert(name);
+        }
+    }
+    for (const std::string& name : cut)
+        ADD_FAILURE() << name << " is cut by the view's edge: " << step;
 }
