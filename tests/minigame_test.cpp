@@ -463,3 +463,43 @@ TEST_F(MiniGame, TheCrackLiesInsideThePanel) {
 }
 
 }  // namespace
+
+// Let go mid-turn with the handle across the machine's switch, the wrench is
+// taken again there and turns on: the switch beneath is not pressed.
+TEST_F(MiniGame, TheWrenchLeftAcrossTheSwitchIsTakenThere) {
+    struct Case {
+        int nut;
+        float degrees;  // the turn that lays the handle across the switch
+    };
+    g.tap("BtnWrench");
+    for (const Case c : {Case{1, -78}, Case{0, -283}}) {
+        SCOPED_TRACE(nut(c.nut));
+        putWrenchOn(c.nut);
+        g.seconds(0.55);
+        ASSERT_TRUE(wrench->get<handleRotation>());
+        turn(c.degrees);
+        const Vec3 pivot = wrench->position();
+        const Vec3 sw = at("Switch");
+        const float reach = std::hypot(sw.x - pivot.x, sw.y - pivot.y);
+        const float handle = (180 + wrench->rotation()) * 3.14159265f / 180;
+        auto finger = [&](float rad) {
+            return Vec3{pivot.x + reach * std::cos(rad), pivot.y + reach * std::sin(rad), 0};
+        };
+        ASSERT_LT(std::hypot(finger(handle).x - sw.x, finger(handle).y - sw.y), 0.3f);
+        const float before = wrench->rotation();
+        g.press(finger(handle));
+        g.release();
+        EXPECT_EQ(g.alpha("SwitchOn"), 255) << "a tap on the handle pressed the switch";
+        g.press(finger(handle));
+        for (int i = 1; i <= 5; ++i) g.moveTo(finger(handle - 5 * i * 3.14159265f / 180));
+        g.release();
+        EXPECT_LT(wrench->rotation(), before - 15) << "the wrench did not turn on";
+        // On round from there, the nut comes off.
+        const float from = (180 + wrench->rotation()) * 3.14159265f / 180;
+        g.press(finger(from));
+        for (int i = 1; i <= 72; ++i) g.moveTo(finger(from - 5 * i * 3.14159265f / 180));
+        g.release();
+        g.frames(2);
+        EXPECT_EQ(g.alpha(nut(c.nut)), 0) << "the nut is not off";
+    }
+}
