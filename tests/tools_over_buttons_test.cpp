@@ -171,3 +171,31 @@ TEST(ToolsOverButtons, ADialogOverTheToolCoversItAndTakesThePress) {
 }
 
 }  // namespace
+
+namespace {
+
+// The counter's mop held over the next button, its head on the button's
+// middle: the child still sees the mop, not the button over it.
+TEST(ToolsOverButtons, TheCountersMopHeldOverTheNextButtonShowsOverIt) {
+    TestGame g;
+    g.open("5.CashRegister");
+    g.seconds(1.5);
+    Object& next = *g.find("BtnNext");
+    Object& mop = *g.find("Mop");
+    const Vec3 head{0, -0.55f, 0};
+    const Vec3 on = g.engine().camera().screenToWorld(g.engine().screenPointOf(next));
+    const Vec3 from = mop.position();
+    g.press("Mop");
+    const Vec3 grip = g.engine().camera().screenToWorld(g.engine().input().pointer()) - from;
+    g.dragTo(on - head + grip, 20);
+    ASSERT_NEAR(distance(mop.position() + head, on), 0, 0.05f);
+    ScreenReader screen(g);
+    const Rgb over = screen.at(on);
+    next.setActive(false);
+    const Rgb alone = screen.at(on);
+    next.setActive(true);
+    EXPECT_EQ(over, alone) << "the next button is drawn over the mop's head";
+    g.release();
+}
+
+}  // namespace
