@@ -198,4 +198,30 @@ TEST(ToolsOverButtons, TheCountersMopHeldOverTheNextButtonShowsOverIt) {
     g.release();
 }
 
+// The decoration's flower carried over the picture buttons and the next
+// button: the child still sees the flower, not the button over it.
+TEST(ToolsOverButtons, TheDecorationsFlowerCarriedOverTheButtonsShowsOverThem) {
+    for (const char* button : {"FlowerChoice 0", "ButtonChoice 2", "LaceChoice 3", "BtnNext"}) {
+        SCOPED_TRACE(button);
+        TestGame g;
+        g.open("4.DecorationScene");
+        g.seconds(1.5);
+        Object& b = *g.find(button);
+        Object& flower = *g.find("DressFlower");
+        const Vec3 on = g.engine().camera().screenToWorld(g.engine().screenPointOf(b));
+        const Vec3 from = flower.position();
+        g.press("DressFlower");
+        const Vec3 grip = g.engine().camera().screenToWorld(g.engine().input().pointer()) - from;
+        g.dragTo(on + grip, 20);
+        ASSERT_NEAR(distance(flower.position(), on), 0, 0.05f);
+        ScreenReader screen(g);
+        const Rgb over = screen.at(on);
+        b.setActive(false);
+        const Rgb alone = screen.at(on);
+        b.setActive(true);
+        EXPECT_EQ(over, alone) << "the button is drawn over the flower";
+        g.release();
+    }
+}
+
 }  // namespace
