@@ -499,3 +499,41 @@ TEST(CuttingContacts, OnlyTheNextDotByNameCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scissors stay where they are let go; carried into a corner of the
+// view, or past its edge, they slide in until three quarters of them show
+// each way, enough to see and take again.
+TEST(CuttingScissors, LetGoAtTheViewsEdgeTheyShowWhole) {
+    struct Case {
+        const char* name;
+        Vec2 screen;  // where the finger goes, as a share of the view
+    };
+    for (const Case c : {Case{"top right", {1.02f, 1.02f}}, Case{"bottom left", {0, 0}},
+                         Case{"left edge", {-0.5f, 0.5f}}, Case{"bottom", {0.5f, 0.001f}}}) {
+        SCOPED_TRACE(c.name);
+        TestGame g;
+        LayoutSheet::value = 0;
+        g.open("CuttingScene");
+        g.seconds(2.5);
+        const Camera& cam = g.engine().camera();
+        const float w = static_cast<float>(cam.screenWidth()),
+                    h = static_cast<float>(cam.screenHeight());
+        g.press("Scissor");
+        const Vec2 from = g.engine().input().pointer();
+        const Vec2 to{c.screen.x * w, c.screen.y * h};
+        for (int i = 1; i <= 20; ++i) g.moveAt(from + (to - from) * (i / 20.0f));
+        g.release();
+        g.settle();
+        const Object& s = *g.find("Scissor");
+        const Vec3 low = cam.screenToWorld({0, 0}), high = cam.screenToWorld({w, h});
+        const Vec2 half{s.sprite->size.x / 4, s.sprite->size.y / 4};
+        EXPECT_GE(s.position().x - half.x, low.x - 1e-3f);
+        EXPECT_LE(s.position().x + half.x, high.x + 1e-3f);
+        EXPECT_GE(s.position().y - half.y, low.y - 1e-3f);
+        EXPECT_LE(s.position().y + half.y, high.y + 1e-3f);
+    }
+}
+
+}  // namespace

@@ -45,6 +45,9 @@ class DragTool : public frock::Behaviour {
     virtual void moved() {}
     // Where the release glide goes; none: the tool stays where it is let go.
     virtual std::optional<Home> returnTo() const = 0;
+    // Whether a tool that stays where let go slides back in when let go
+    // with much of it past the view's edge.
+    virtual bool slidesIntoView() const { return true; }
 
     // Shows or hides the shown hint indicator of that name; nothing if
     // there is none (its scene hid or removed it).
@@ -52,6 +55,8 @@ class DragTool : public frock::Behaviour {
 
   private:
     frock::Vec3 fingerInWorld() const;
+    // The nearest place where the tool's picture shows in the view.
+    frock::Vec3 shownInView() const;
     frock::Vec3 offset_;
 };
 

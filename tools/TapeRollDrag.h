@@ -31,6 +31,8 @@ class TapeRollDrag : public tools::DragTool {
     void moved() override { ads.setEnabled(motion_.step(object().position())); }
     void releasing() override { ads.setEnabled(false); }
     std::optional<tools::Home> returnTo() const override { return std::nullopt; }
+    // It keeps to its line, between the ends it is given.
+    bool slidesIntoView() const override { return false; }
 
   private:
     float diff = 0;
