@@ -41,6 +41,7 @@ void UIEffectAndAdsScript::start() {
             e.ads().initialise(personalisedAdsAgreed(e.store()));
             GameManager::mobAdsInitialized = true;
         }
+        noteButtonsHiddenByScene();
         hideMenuButtons();
         // Anything but a stored 0 counts as accepted, so a damaged value
         // can never lock the menu away.
@@ -61,12 +62,19 @@ void UIEffectAndAdsScript::start() {
     }
 }
 
-void UIEffectAndAdsScript::hideMenuButtons() {
+// Once, before the popup hides anything: when the privacy page asks the
+// questions again the buttons are already away, and counted then as the
+// scene's own they would never come back.
+void UIEffectAndAdsScript::noteButtonsHiddenByScene() {
+    buttonsWhichAreFalse.clear();
     for (std::size_t i = 0; i < UIButtons.size(); ++i) {
         const frock::ObjectRef& b = UIButtons[i];
         if (b && !b->activeSelf()) buttonsWhichAreFalse.push_back(static_cast<int>(i));
-        b.hide();
     }
+}
+
+void UIEffectAndAdsScript::hideMenuButtons() {
+    for (const frock::ObjectRef& b : UIButtons) b.hide();
 }
 
 void UIEffectAndAdsScript::restoreMenuButtons() {

@@ -44,6 +44,7 @@ class UIEffectAndAdsScript : public frock::Behaviour {
   private:
     bool holdingTime_ = false;
     frock::Routine StopAnimations();
+    void noteButtonsHiddenByScene();
     void hideMenuButtons();
     void restoreMenuButtons();
     void muteOtherSounds();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AdTestSupport.h"
 #include "PackagingFiles.h"
@@ -167,6 +168,49 @@ TEST(PrivacyPage, OpensFromTheFirstStartsPopupAndCloses) {
     EXPECT_TRUE(shown(g, "PrivacyPopUp"));
     g.tap("PopUpAcceptBtn");
     EXPECT_EQ(g.engine().store().getInt("Consent"), 1);
+}
+
+// However the privacy questions were gone through, and however often the
+// page asked them again, the tick gives back the whole menu and its play
+// button leads on.
+TEST(PrivacyPage, AfterAnyWayThroughThePopupTheTickGivesBackTheMenu) {
+    struct Case {
+        const char* way;
+        bool firstStart;  // the popup is up by itself; else the menu's lock opens the page
+        std::vector<std::string> taps;
+    } cases[] = {
+        {"the tick at once", true, {}},
+        {"the page read and closed", true, {"PopUpReadBtn", "PrivacyCloseBtn"}},
+        {"the page asking again", true, {"PopUpReadBtn", "PrivacyAgainBtn"}},
+        {"the page asking again twice",
+         true,
+         {"PopUpReadBtn", "PrivacyAgainBtn", "PopUpReadBtn", "PrivacyAgainBtn"}},
+        {"the menu's page asking again", false, {"PrivacyBtn", "PrivacyAgainBtn"}},
+        {"the menu's page asking again twice",
+         false,
+         {"PrivacyBtn", "PrivacyAgainBtn", "PopUpReadBtn", "PrivacyAgainBtn"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        TestGame g;
+        g.engine().store().setInt("ConsentSet", 0);
+        if (c.firstStart) {
+            g.open("1.MainScene");
+            g.seconds(1.5);
+        } else {
+            openMenu(g);
+        }
+        for (const std::string& b : c.taps) g.tap(b);
+        ASSERT_TRUE(shown(g, "PrivacyPopUp"));
+        g.tap("PopUpAcceptBtn");
+        g.seconds(1.6);
+        for (const char* b :
+             {"PlayBtn", "RateBtn", "PrivacyBtn", "MuteBtn", "GalleryButton", "WebsiteBtn"})
+            EXPECT_TRUE(shown(g, b)) << b;
+        g.tap("PlayBtn");
+        g.seconds(3.5);
+        EXPECT_EQ(g.engine().activeSceneName(), "2.LevelSelectionScene");
+    }
 }
 
 // What the page says the game keeps is what it keeps: each thing kept is
