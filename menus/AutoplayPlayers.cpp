@@ -15,6 +15,9 @@ bool shown(frock::Engine& e, const char* name) {
 const PlayerRegistration menu{
     "1.MainScene", [](frock::Random& choices, frock::Engine& e) {
         std::string s;
+        // What is open is closed from the top down: the privacy page lies
+        // over the popup its lock opened.
+        if (shown(e, "PrivacyCloseBtn")) s += "tap PrivacyCloseBtn\n";
         // The privacy popup comes a second after the start while no answer is
         // stored; a player looking again may find it up already.
         if (shown(e, "PopUpAcceptBtn"))
@@ -23,7 +26,6 @@ const PlayerRegistration menu{
             s += "wait 1.2\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\n";
         // Whatever a child left open over the buttons is closed first.
         if (shown(e, "ExitNoBtn")) s += "tap ExitNoBtn\n";
-        if (shown(e, "PrivacyCloseBtn")) s += "tap PrivacyCloseBtn\n";
         if (shown(e, "GalleryClose")) s += "tap GalleryClose\n";
         if (shown(e, "ConsentPrivacyOkBtn")) s += "tap ConsentPrivacyOkBtn\n";
         // The buttons roll for 1.5 s before they stand still.
