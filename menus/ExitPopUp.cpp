@@ -21,14 +21,22 @@ void ExitPopUp::update() {
     // On the key's press, not while it is held: closing the dialog with the
     // key still down must not open it again.
     frock::Object* dialog = ExitPopBg.get();
-    if (!game().input().backPressed() || !dialog) return;
+    if (!dialog) return;
+    if (aQuestionShows() && dialog->activeSelf()) setDialogOpen(false);
+    if (!game().input().backPressed()) return;
     if (dialog->activeSelf()) {
         NoButton();  // the key answers the dialog as its no
         return;
     }
     game().log("Exit Button Pressed");
     if (closeTopPage()) return;
-    if (exitboxcheck) setDialogOpen(true);
+    if (exitboxcheck && !aQuestionShows()) setDialogOpen(true);
+}
+
+bool ExitPopUp::aQuestionShows() const {
+    for (const frock::ObjectRef& q : givesWayTo)
+        if (q && q->active()) return true;
+    return false;
 }
 
 bool ExitPopUp::closeTopPage() {

@@ -20,6 +20,9 @@ class ExitPopUp : public frock::Behaviour {
     std::string buttonClickSound;
     // The close buttons of the pages the back key closes, topmost first.
     std::vector<frock::ButtonRef> pageCloseButtons;
+    // The grown-ups' questions the dialog gives way to: it would lie over
+    // them and take the presses meant for their answers.
+    std::vector<frock::ObjectRef> givesWayTo;
 
     // The dialog may open: false while the privacy page is open.
     static bool exitboxcheck;
@@ -34,6 +37,7 @@ class ExitPopUp : public frock::Behaviour {
         f("buttonAudioSource", buttonAudioSource);
         f("buttonClickSound", buttonClickSound);
         f("pageCloseButtons", pageCloseButtons);
+        f("givesWayTo", givesWayTo);
     }
     void start() override;
     void update() override;
@@ -46,5 +50,6 @@ class ExitPopUp : public frock::Behaviour {
   private:
     void setDialogOpen(bool open);
     bool closeTopPage();
+    bool aQuestionShows() const;
     void click();
 };

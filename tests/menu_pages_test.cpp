@@ -213,6 +213,41 @@ TEST(PrivacyPage, AfterAnyWayThroughThePopupTheTickGivesBackTheMenu) {
     }
 }
 
+// The back key before the first start's popup comes, or while the
+// advertising question waits, must not leave the exit dialog over the
+// question: the grown-up's hold on its tick would land on the dialog's yes
+// and end the game.
+TEST(ExitDialog, GivesWayToTheGrownUpsQuestions) {
+    struct Case {
+        const char* when;
+        double backAt;  // seconds after the menu opens
+    } cases[] = {{"before the popup comes", 0.5}, {"while the question waits", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        TestGame g;
+        g.open("1.MainScene");
+        if (c.backAt > 0) {
+            g.seconds(c.backAt);
+            g.backKey();
+        }
+        g.seconds(1.5);
+        g.tap("PopUpAcceptBtn");
+        ASSERT_TRUE(shown(g, "ConsentPanel"));
+        if (c.backAt < 0) g.backKey();
+        g.seconds(0.2);
+        EXPECT_FALSE(shown(g, "ExitPopBg"));
+        g.press("ConsentAcceptBtn");
+        g.seconds(3.2);
+        g.release();
+        EXPECT_FALSE(g.engine().app().quitRequested());
+        EXPECT_FALSE(shown(g, "ConsentPanel"));
+        g.seconds(1.6);
+        g.tap("PlayBtn");
+        g.seconds(3.5);
+        EXPECT_EQ(g.engine().activeSceneName(), "2.LevelSelectionScene");
+    }
+}
+
 // What the page says the game keeps is what it keeps: each thing kept is
 // named, and no sentence says something kept is not.
 TEST(PrivacyPage, NamesEverythingTheGameKeeps) {

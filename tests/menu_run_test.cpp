@@ -144,14 +144,14 @@ TEST_F(MenuRun, BackFromTheSelectionReturnsToTheMenu) {
 }
 
 TEST_F(MenuRun, YesInTheExitDialogEndsTheRunCleanly) {
-    const std::string t =
-        run("off",
-            "wait 5\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\nkey back\n"
-            "frames 2\ntap #ExitPopUp.YesButton\nwait 20\n");
+    const std::string t = run("off",
+                              "wait 5\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\n"
+                              "press #ConcentAndPolicy.Decline\nwait 3.2\nrelease\nkey back\n"
+                              "frames 2\ntap #ExitPopUp.YesButton\nwait 20\n");
     EXPECT_TRUE(traceEvents(t, "error").empty());
     auto quits = traceEvents(t, "quit");
     ASSERT_EQ(quits.size(), 1u);
-    EXPECT_LT(quits[0]["t"].get<double>(), 6.0)
+    EXPECT_LT(quits[0]["t"].get<double>(), 9.5)
         << "the run ends at the tap, not at the script's end";
 }
 
