@@ -170,9 +170,25 @@ TEST(ToolsOverButtons, ADialogOverTheToolCoversItAndTakesThePress) {
     EXPECT_EQ(screen.at({1, 2, 0}), (Rgb{0, 0, 255})) << "the dialog covers the tool";
 }
 
-}  // namespace
-
-namespace {
+// Carries `tool` from a press on it until its point `point` (from its origin)
+// lies on `button`'s middle, then expects the screen there the same with the
+// button hidden: nothing of the button is drawn over the tool.
+void expectCarriedOverShowsOver(TestGame& g, const char* tool, Vec3 point, Object& button) {
+    Object& t = *g.find(tool);
+    const Vec3 on = g.engine().camera().screenToWorld(g.engine().screenPointOf(button));
+    const Vec3 from = t.position();
+    g.press(tool);
+    const Vec3 grip = g.engine().camera().screenToWorld(g.engine().input().pointer()) - from;
+    g.dragTo(on - point + grip, 20);
+    ASSERT_NEAR(distance(t.position() + point, on), 0, 0.05f);
+    ScreenReader screen(g);
+    const Rgb over = screen.at(on);
+    button.setActive(false);
+    const Rgb alone = screen.at(on);
+    button.setActive(true);
+    EXPECT_EQ(over, alone) << "the button is drawn over " << tool;
+    g.release();
+}
 
 // The counter's mop held over the next button, its head on the button's
 // middle: the child still sees the mop, not the button over it.
@@ -180,22 +196,7 @@ TEST(ToolsOverButtons, TheCountersMopHeldOverTheNextButtonShowsOverIt) {
     TestGame g;
     g.open("5.CashRegister");
     g.seconds(1.5);
-    Object& next = *g.find("BtnNext");
-    Object& mop = *g.find("Mop");
-    const Vec3 head{0, -0.55f, 0};
-    const Vec3 on = g.engine().camera().screenToWorld(g.engine().screenPointOf(next));
-    const Vec3 from = mop.position();
-    g.press("Mop");
-    const Vec3 grip = g.engine().camera().screenToWorld(g.engine().input().pointer()) - from;
-    g.dragTo(on - head + grip, 20);
-    ASSERT_NEAR(distance(mop.position() + head, on), 0, 0.05f);
-    ScreenReader screen(g);
-    const Rgb over = screen.at(on);
-    next.setActive(false);
-    const Rgb alone = screen.at(on);
-    next.setActive(true);
-    EXPECT_EQ(over, alone) << "the next button is drawn over the mop's head";
-    g.release();
+    expectCarriedOverShowsOver(g, "Mop", {0, -0.55f, 0}, *g.find("BtnNext"));
 }
 
 // The decoration's flower carried over the picture buttons and the next
@@ -206,21 +207,7 @@ TEST(ToolsOverButtons, TheDecorationsFlowerCarriedOverTheButtonsShowsOverThem) {
         TestGame g;
         g.open("4.DecorationScene");
         g.seconds(1.5);
-        Object& b = *g.find(button);
-        Object& flower = *g.find("DressFlower");
-        const Vec3 on = g.engine().camera().screenToWorld(g.engine().screenPointOf(b));
-        const Vec3 from = flower.position();
-        g.press("DressFlower");
-        const Vec3 grip = g.engine().camera().screenToWorld(g.engine().input().pointer()) - from;
-        g.dragTo(on + grip, 20);
-        ASSERT_NEAR(distance(flower.position(), on), 0, 0.05f);
-        ScreenReader screen(g);
-        const Rgb over = screen.at(on);
-        b.setActive(false);
-        const Rgb alone = screen.at(on);
-        b.setActive(true);
-        EXPECT_EQ(over, alone) << "the button is drawn over the flower";
-        g.release();
+        expectCarriedOverShowsOver(g, "DressFlower", {0, 0, 0}, *g.find(button));
     }
 }
 
