@@ -25,7 +25,6 @@ void CuttingCloths::bind(frock::Fields& f) {
     f("bnext", bnext);
     f("asd", asd);
     f("aud", aud);
-    f("nextHint", nextHint);
 }
 
 void CuttingCloths::start() {
@@ -61,7 +60,6 @@ void CuttingCloths::cuttingDone() {
     srr.setAlpha(0);
     DotCollision::counter = 0;
     bnext.setInteractable(true);
-    nextHint.setAlpha(255);
     cam.setSize(kDoneSize);
     if (frock::Object* canvas = game().find("Canvas").get(); canvas && canvas->canvas)
         canvas->canvas->scaleFactor = 1;

@@ -23,7 +23,6 @@ class CuttingCloths : public frock::Behaviour {
     frock::EffectRef psy;
     frock::ButtonRef bnext;
     frock::SoundRef asd, aud;
-    frock::SpriteRef nextHint;  // the hand at the next button, once it can be pressed
 
     // The orthographic size while the child cuts, and after.
     static constexpr float kCuttingSize = 2;

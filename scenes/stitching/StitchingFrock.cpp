@@ -20,7 +20,6 @@ void StitchingFrock::bind(frock::Fields& f) {
     f("psy", psy);
     f("ads", ads);
     f("adis", adis);
-    f("nextHint", nextHint);
 }
 
 void StitchingFrock::start() {
@@ -44,7 +43,6 @@ void StitchingFrock::update() {
     ads.play();
     adis.play();
     nextbut.setInteractable(true);
-    nextHint.setAlpha(255);
     StitchingDotCollision::scounter = 0;
 }
 

@@ -21,7 +21,6 @@ class StitchingFrock : public frock::Behaviour {
     frock::ButtonRef nextbut;
     frock::EffectRef psy;
     frock::SoundRef ads, adis;
-    frock::SpriteRef nextHint;  // the hand at the next button, once it can be pressed
 
     void bind(frock::Fields& f) override;
     void start() override;

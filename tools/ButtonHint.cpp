@@ -1,4 +1,4 @@
-#include "scenes/counter/ButtonHint.h"
+#include "tools/ButtonHint.h"
 
 const frock::Registered ButtonHint::registration =
     frock::registerBehaviour<ButtonHint>("ButtonHint");
