@@ -1,4 +1,4 @@
-#include "scenes/clothlayout/PointingMotion.h"
+#include "tools/PointingMotion.h"
 
 const frock::Registered PointingMotion::registration =
     frock::registerBehaviour<PointingMotion>("PointingMotion");
