@@ -38,12 +38,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = driver::parseOptions(args);
     if (auto* err = std::get_if<driver::OptionsError>(&parsed)) {
-        std::cerr << "frockshop: " << err->message << "\n\n" << driver::usage();
+        std::cerr << "frockshop: " << err->message << '\n' << driver::helpPointer() << '\n';
         return 2;
     }
     const auto& opts = std::get<driver::Options>(parsed);
     if (opts.help) {
         std::cout << driver::usage();
+        return 0;
+    }
+    if (opts.version) {
+        std::cout << driver::versionText() << '\n';
         return 0;
     }
 

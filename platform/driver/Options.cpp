@@ -1,8 +1,12 @@
 #include "platform/driver/Options.h"
 
+#include <getopt.h>
+
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace frock::driver {
 
@@ -22,31 +26,218 @@ std::optional<bool> onOff(const std::string& s) {
     if (s == "off") return false;
     return std::nullopt;
 }
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// Sets what one option says; an error names the option and the value. The
+// value is empty for an option that takes none (or an optional one left out).
+using Setter = std::optional<std::string> (*)(Options&, const std::string& value);
+
+// A whole number from `low` to `high`, or the error naming the option.
+std::optional<std::string> count(const char* option, const char* what, long long low,
+                                 long long high, const std::string& v, int& out) {
+    long long n = 0;
+    if (!toInt(v, n) || n < low || n > high)
+        return std::string(option) + " takes a number of " + what + " from " + std::to_string(low) +
+               " to " + std::to_string(high) + ", not " + quoted(v);
+    out = static_cast<int>(n);
+    return std::nullopt;
+}
+
+enum class Group { Playing, Testing };
+
+struct Spec {
+    const char* name;
+    char shortName;     // 0: none
+    int argument;       // no_argument, required_argument or optional_argument
+    const char* value;  // the value's name in the help
+    Group group;
+    const char* help;  // its lines, "\n" between them, each short enough for 80 columns
+    Setter set;
+};
+
+// Every option, in the order the help lists them.
+const std::array kSpecs{
+    Spec{"help", 'h', no_argument, nullptr, Group::Playing, "print this help and exit",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.help = true;
+             return std::nullopt;
+         }},
+    Spec{"version", 'V', no_argument, nullptr, Group::Playing, "print the version and exit",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.version = true;
+             return std::nullopt;
+         }},
+    // The window's own options (full screen or a window for this start) go here.
+    Spec{"data-dir", 0, required_argument, "DIR", Group::Playing,
+         "where the saved settings live (default:\n"
+         "$XDG_DATA_HOME/frockshop)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.dataDir = v;
+             return std::nullopt;
+         }},
+    Spec{"pictures-dir", 0, required_argument, "DIR", Group::Playing,
+         "where photos are saved (default: Frockshop in the\n"
+         "pictures folder that `xdg-user-dir PICTURES` names)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.picturesDir = v;
+             return std::nullopt;
+         }},
+    Spec{"assets", 0, required_argument, "DIR", Group::Playing,
+         "the game's assets (default: the ones installed\n"
+         "beside it)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.assets = v;
+             return std::nullopt;
+         }},
+    Spec{"headless", 0, no_argument, nullptr, Group::Testing,
+         "no window and no sound; fixed 1/60 s frames, as\n"
+         "fast as it goes",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.headless = true;
+             return std::nullopt;
+         }},
+    Spec{"network", 0, required_argument, "on|off", Group::Testing,
+         "pretend the network is there or not",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.network = onOff(v);
+             if (!o.network) return "--network takes on or off, not " + quoted(v);
+             return std::nullopt;
+         }},
+    Spec{"ad-fill", 0, required_argument, "on|off", Group::Testing,
+         "make every house advert's load succeed or fail",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.adFill = onOff(v);
+             if (!o.adFill) return "--ad-fill takes on or off, not " + quoted(v);
+             return std::nullopt;
+         }},
+    Spec{"seed", 0, required_argument, "N", Group::Testing, "seed for the game's random numbers",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             long long n = 0;
+             if (!toInt(v, n) || n < 0) return "--seed takes a whole number, not " + quoted(v);
+             o.seed = static_cast<std::uint64_t>(n);
+             return std::nullopt;
+         }},
+    Spec{"max-time", 0, required_argument, "S", Group::Testing, "stop after S seconds",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             double s = 0;
+             if (!toNumber(v, s) || s < 0)
+                 return "--max-time takes seconds (0 or more), not " + quoted(v);
+             o.maxTime = s;
+             return std::nullopt;
+         }},
+    Spec{"screenshot-dir", 0, required_argument, "DIR", Group::Testing,
+         "where `shot` writes its pictures (default:\n"
+         "screenshots)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.screenshotDir = v;
+             return std::nullopt;
+         }},
+    Spec{"trace", 0, required_argument, "FILE", Group::Testing, "write what happens as JSON Lines",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.tracePath = v;
+             return std::nullopt;
+         }},
+    Spec{"script", 0, required_argument, "FILE", Group::Testing, "play a script of commands",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.scriptPath = v;
+             return std::nullopt;
+         }},
+    Spec{"autoplay", 0, optional_argument, "N", Group::Testing,
+         "let the built-in player play N whole runs\n"
+         "(default 1), then quit",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             if (v.empty()) {
+                 o.autoplayRuns = 1;
+                 return std::nullopt;
+             }
+             return count("--autoplay", "runs", 1, 1000, v, o.autoplayRuns);
+         }},
+    Spec{"monkey", 0, required_argument, "N", Group::Testing,
+         "N sessions of random presses, drags, back keys\n"
+         "and scene jumps, each ended by the built-in\n"
+         "player (a scene it cannot finish is a failure)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             return count("--monkey", "sessions", 1, 1000000, v, o.monkeySessions);
+         }},
+    Spec{"events", 0, required_argument, "N", Group::Testing,
+         "events in each monkey session (default 10000)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             return count("--events", "events", 1, 10000000, v, o.monkeyEvents);
+         }},
+};
+
+// getopt_long's value for a long option: a number past every character, its
+// place in the table, so an error about a long option (which sets optopt to
+// that value) is told from one about a short letter.
+constexpr int kLongOnly = 256;
+int valueOf(std::size_t index) {
+    return kLongOnly + static_cast<int>(index);
+}
+// The option a value names: a long one's number or a short letter.
+const Spec* specOf(int value) {
+    if (value >= kLongOnly && value < kLongOnly + static_cast<int>(kSpecs.size()))
+        return &kSpecs[static_cast<std::size_t>(value - kLongOnly)];
+    for (const Spec& s : kSpecs)
+        if (s.shortName && s.shortName == value) return &s;
+    return nullptr;
+}
+
+// The long options that `word` ("--na" or "--na=x") could be short for.
+std::vector<std::string> candidates(const std::string& word) {
+    std::string name = word.substr(2, word.find('=') - 2);
+    std::vector<std::string> found;
+    for (const Spec& s : kSpecs)
+        if (std::strncmp(s.name, name.c_str(), name.size()) == 0) found.push_back(s.name);
+    return found;
+}
+
+// A long word getopt_long did not take.
+std::string notAnOption(const std::string& word) {
+    const auto names = candidates(word);
+    if (names.size() < 2) return "unknown option " + quoted(word.substr(0, word.find('=')));
+    std::string list;
+    for (const auto& n : names) list += (list.empty() ? "--" : ", --") + n;
+    return "option " + quoted(word.substr(0, word.find('='))) +
+           " is short for more than one: " + list;
+}
 }  // namespace
 
 std::string usage() {
-    return "usage: frockshop [options]\n"
-           "  --headless            no window and no sound; fixed 1/60 s frames, as fast as it "
-           "goes\n"
-           "  --data-dir DIR        where the saved settings live (default: "
-           "$XDG_DATA_HOME/frockshop)\n"
-           "  --pictures-dir DIR    where photos are saved (default: Frockshop in the pictures\n"
-           "                        folder that `xdg-user-dir PICTURES` names)\n"
-           "  --assets DIR          the game's assets (default: the ones it was built with)\n"
-           "  --network on|off      pretend the network is there or not\n"
-           "  --ad-fill on|off      make every advertisement load succeed or fail\n"
-           "  --seed N              seed for the game's random numbers\n"
-           "  --max-time S          stop after S seconds\n"
-           "  --screenshot-dir DIR  where `shot` writes its pictures (default: screenshots)\n"
-           "  --trace FILE          write what happens as JSON Lines\n"
-           "  --script FILE         play a script of commands\n"
-           "  --autoplay[=N]        let the built-in player play N whole runs (default 1), then "
-           "quit\n"
-           "  --monkey=N            N sessions of random presses, drags, back keys and scene\n"
-           "                        jumps, each ended by the built-in player (a scene it cannot\n"
-           "                        finish is a failure)\n"
-           "  --events=N            events in each monkey session (default 10000)\n"
-           "  --help                this text\n";
+    std::string text =
+        "Usage: frockshop [OPTION]...\n"
+        "A dress-making game for children of three to seven.\n";
+    for (Group group : {Group::Playing, Group::Testing}) {
+        text += group == Group::Playing ? "\n" : "\nFor testing the game:\n";
+        for (const Spec& s : kSpecs) {
+            if (s.group != group) continue;
+            std::string left = s.shortName ? std::string("  -") + s.shortName + ", --" : "      --";
+            left += s.name;
+            if (s.argument == required_argument) left += std::string("=") + s.value;
+            if (s.argument == optional_argument) left += std::string("[=") + s.value + "]";
+            const std::size_t column = 28;
+            left += left.size() < column ? std::string(column - left.size(), ' ')
+                                         : "\n" + std::string(column, ' ');
+            for (const char* line = s.help; *line;) {
+                const char* end = std::strchr(line, '\n');
+                const std::size_t length = end ? std::size_t(end - line) : std::strlen(line);
+                text += left + std::string(line, length) + "\n";
+                left = std::string(column, ' ');
+                line += length + (end ? 1 : 0);
+            }
+        }
+    }
+    text += "\n--script, --autoplay and --monkey cannot be used together.\n";
+    return text;
+}
+
+std::string versionText() {
+    return std::string("frockshop ") + FROCK_VERSION;
+}
+
+std::string helpPointer() {
+    return "Try 'frockshop --help' for more information.";
 }
 
 std::optional<std::filesystem::path> defaultDataDir(
@@ -62,71 +253,53 @@ std::optional<std::filesystem::path> defaultDataDir(
 }
 
 std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args) {
-    Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--data-dir" || a == "--pictures-dir" || a == "--assets" ||
-                   a == "--screenshot-dir" || a == "--trace" || a == "--script" ||
-                   a == "--network" || a == "--ad-fill" || a == "--seed" || a == "--max-time") {
-            if (!value(v) || v.empty()) return OptionsError{a + " needs a value"};
-            if (a == "--data-dir") {
-                o.dataDir = v;
-            } else if (a == "--pictures-dir") {
-                o.picturesDir = v;
-            } else if (a == "--assets") {
-                o.assets = v;
-            } else if (a == "--screenshot-dir") {
-                o.screenshotDir = v;
-            } else if (a == "--trace") {
-                o.tracePath = v;
-            } else if (a == "--script") {
-                o.scriptPath = v;
-            } else if (a == "--network" || a == "--ad-fill") {
-                auto b = onOff(v);
-                if (!b) return OptionsError{a + " takes on or off, not '" + v + "'"};
-                (a == "--network" ? o.network : o.adFill) = b;
-            } else if (a == "--seed") {
-                long long n = 0;
-                if (!toInt(v, n) || n < 0)
-                    return OptionsError{"--seed takes a whole number, not '" + v + "'"};
-                o.seed = static_cast<std::uint64_t>(n);
-            } else {
-                double s = 0;
-                if (!toNumber(v, s) || s < 0)
-                    return OptionsError{"--max-time takes seconds (0 or more), not '" + v + "'"};
-                o.maxTime = s;
-            }
-        } else if (a == "--autoplay") {
-            o.autoplayRuns = 1;
-        } else if (a.rfind("--autoplay=", 0) == 0) {
-            long long n = 0;
-            if (!toInt(a.substr(11), n) || n < 1 || n > 1000)
-                return OptionsError{"--autoplay=N takes a number of runs from 1 to 1000"};
-            o.autoplayRuns = static_cast<int>(n);
-        } else if (a.rfind("--monkey=", 0) == 0) {
-            long long n = 0;
-            if (!toInt(a.substr(9), n) || n < 1 || n > 1000000)
-                return OptionsError{"--monkey=N takes a number of sessions from 1 to 1000000"};
-            o.monkeySessions = static_cast<int>(n);
-        } else if (a.rfind("--events=", 0) == 0) {
-            long long n = 0;
-            if (!toInt(a.substr(9), n) || n < 1 || n > 10000000)
-                return OptionsError{"--events=N takes a number of events from 1 to 10000000"};
-            o.monkeyEvents = static_cast<int>(n);
-        } else {
-            return OptionsError{"unknown option '" + a + "'"};
-        }
+    std::vector<option> longOptions;
+    std::string shortOptions = ":";  // a missing value returns ':', not '?'
+    for (std::size_t i = 0; i < kSpecs.size(); ++i) {
+        longOptions.push_back({kSpecs[i].name, kSpecs[i].argument, nullptr, valueOf(i)});
+        if (kSpecs[i].shortName) shortOptions += kSpecs[i].shortName;
     }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
+    // getopt_long moves the words about, so it gets copies.
+    std::vector<std::string> words{"frockshop"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    Options o;
+    optind = 0;  // glibc: start afresh, forgetting a previous parse's place
+    opterr = 0;  // the errors below say more than getopt's own
+    for (;;) {
+        const int got =
+            getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
+        if (got == -1) break;
+        const std::string word = argv[static_cast<std::size_t>(optind - 1)];
+        if (got == ':') {
+            const Spec* s = specOf(optopt);
+            return OptionsError{std::string("--") + (s ? s->name : word.c_str() + 2) +
+                                " needs a value"};
+        }
+        if (got == '?') {
+            if (optopt >= kLongOnly)
+                return OptionsError{std::string("--") + specOf(optopt)->name +
+                                    " takes no value, not " +
+                                    quoted(word.substr(word.find('=') + 1))};
+            if (optopt != 0)
+                return OptionsError{"unknown option " + quoted(std::string("-") + char(optopt))};
+            return OptionsError{notAnOption(word)};
+        }
+        const Spec* s = specOf(got);
+        // "--trace=" names no file, and "--autoplay=" no number of runs.
+        if (optarg && !*optarg) return OptionsError{std::string("--") + s->name + " needs a value"};
+        if (auto error = s->set(o, optarg ? optarg : "")) return OptionsError{*error};
+    }
+    if (optind < argc)
+        return OptionsError{"unexpected argument " +
+                            quoted(argv[static_cast<std::size_t>(optind)]) +
+                            " (the game takes options only)"};
     if ((!o.scriptPath.empty()) + (o.autoplayRuns > 0) + (o.monkeySessions > 0) > 1)
         return OptionsError{"--script, --autoplay and --monkey cannot be used together"};
     return o;

@@ -28,14 +28,24 @@ struct Options {
     int monkeyEvents = 10000;
     std::optional<bool> adFill;
     bool help = false;
+    bool version = false;
 };
 
 struct OptionsError {
-    std::string message;
+    std::string message;  // one line naming the option and, for a bad value, the value
 };
 
+// GNU conventions, through getopt_long: "--opt=value" and "--opt value", a
+// long option shortened to any prefix only it has, options and other words
+// in any order, "--" ending the options. The last of a repeated option
+// counts. Not reentrant: getopt keeps its place in globals.
 std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args);
 std::string usage();
+// The first line of --version: the program and its version.
+std::string versionText();
+// The line after an error that tells where the options are explained.
+std::string helpPointer();
+
 // $XDG_DATA_HOME/frockshop, else <home>/.local/share/frockshop, else (no home
 // known) frockshop-data in the working folder; nothing when that is gone too.
 std::optional<std::filesystem::path> defaultDataDir(
