@@ -3,13 +3,13 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "platform/driver/Autoplay.h"
+#include "platform/driver/FramePacer.h"
 #include "platform/driver/InterstitialCloser.h"
 #include "platform/driver/Monkey.h"
 #include "platform/engine/Trace.h"
@@ -173,16 +173,11 @@ void Driver::sceneStarted(const std::string& name) {
 }
 
 int Driver::run() {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    while (step()) {
-        if (!engine_.options().headless) {
-            // Keep to about 60 frames a second when the display does not.
-            const auto next = last + std::chrono::microseconds(16666);
-            std::this_thread::sleep_until(next);
-            last = clock::now();
-        }
-    }
+    // Keeps to 60 frames a second when the display does not.
+    FramePacer pacer(FramePacer::Clock::now());
+    while (step())
+        if (!engine_.options().headless)
+            std::this_thread::sleep_until(pacer.next(FramePacer::Clock::now()));
     const int signal = stopSignal();
     if (signal != 0) {
         std::cerr << "frockshop: stopped by signal " << signal << '\n';
