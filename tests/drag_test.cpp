@@ -184,10 +184,10 @@ TEST_F(DragTest, FlowerGlidesBackBesideItsParent) {
 // The decoration scene says when the flower is being placed on the frock:
 // then it stays where it is dropped.
 TEST_F(DragTest, FlowerStaysWhereDroppedWhileTheSceneSaysItIsPlaced) {
-    static bool placing = false;
-    FlowerDrag::placing = [] { return placing; };
+    bool placing = false;
     Object& frock = game.world().create("Frock");
     Object& o = tool("FlowerDrag", {0, 0, 0}, &frock);
+    o.get<FlowerDrag>()->placing = [&placing] { return placing; };
     for (bool p : {true, false}) {
         SCOPED_TRACE(p);
         placing = p;
@@ -197,7 +197,6 @@ TEST_F(DragTest, FlowerStaysWhereDroppedWhileTheSceneSaysItIsPlaced) {
         game.frames(31);
         expectNear(o.localPosition(), p ? Vec3{2, -1, 0} : FlowerDrag::localHome);
     }
-    FlowerDrag::placing = nullptr;
 }
 
 TEST_F(DragTest, HintsSwitchByNameAtTheMomentOfUse) {
@@ -241,12 +240,14 @@ TEST_F(DragTest, BrushGivesWayToTheHintsOfTheWebsTheSceneSaysAreDirty) {
     Object& web = hint("Indicator (3)", 0);
     Object& web1 = hint("Indicator (4)", 0);
     Object& brush = tool("BrushDrag", {0, 0, 0});
-    press({0, 0, 0});  // none installed: only its own hint
+    press({0, 0, 0});  // none given: only its own hint
     EXPECT_EQ(mine.sprite->colour.a, 0);
     EXPECT_EQ(web.sprite->colour.a + web1.sprite->colour.a, 0);
     release();
     EXPECT_EQ(mine.sprite->colour.a, 255);
-    BrushDrag::dirtyWebHints = [] { return std::vector<std::string>{"Indicator (4)"}; };
+    brush.get<BrushDrag>()->dirtyWebHints = [] {
+        return std::vector<std::string>{"Indicator (4)"};
+    };
     game.frames(31);
     press(brush.position());
     EXPECT_EQ(mine.sprite->colour.a, 0);
@@ -255,7 +256,6 @@ TEST_F(DragTest, BrushGivesWayToTheHintsOfTheWebsTheSceneSaysAreDirty) {
     release();
     EXPECT_EQ(mine.sprite->colour.a, 255);
     EXPECT_EQ(web1.sprite->colour.a, 0);
-    BrushDrag::dirtyWebHints = nullptr;
 }
 
 TEST(Motion, MovingMeansFurtherThanOneHundredth) {

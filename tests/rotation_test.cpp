@@ -88,10 +88,7 @@ class HandleTest : public ::testing::Test {
     static constexpr Vec3 kPivot{1, 0.5f, 0};
     static constexpr float kRadius = 1;
 
-    static inline bool clockwise = true;
     void SetUp() override {
-        clockwise = true;
-        handleRotation::clockwise = [] { return clockwise; };
         for (const char* name : {"WrenchSound", "NutSound"}) {
             Object& s = game.world().create(name);
             s.sound = std::make_unique<SoundSource>();
@@ -176,10 +173,10 @@ TEST_F(HandleTest, AlmostAFullTurnCompletesFromAnyGrip) {
         for (const float grip : grips) {
             SCOPED_TRACE(testing::Message()
                          << (cw ? "clockwise" : "anticlockwise") << " from a grip at " << grip);
-            clockwise = cw;
             wrench->detach<handleRotation>();
             wrench->setRotation(0);
             handle = wrench->attach<handleRotation>();
+            handle->clockwise = cw;
             game.frames(1);
             press(grip);
             const float way = cw ? -1 : 1;
@@ -252,7 +249,7 @@ TEST_F(HandleTest, GoingRoundTheWrongWayNeverCompletes) {
 }
 
 TEST_F(HandleTest, AnticlockwiseMirrorsItAll) {
-    clockwise = false;
+    handle->clockwise = false;
     press(-5);
     float completedAfter = -1;
     for (int step = 1; step <= 60 && completedAfter < 0; ++step) {

@@ -1,7 +1,5 @@
 #include "tools/BrushDrag.h"
 
-BrushDrag::WebHints BrushDrag::dirtyWebHints = nullptr;
-
 const frock::Registered BrushDrag::registration = frock::registerBehaviour<BrushDrag>("BrushDrag");
 
 void BrushDrag::showWebHints(bool shown) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,9 @@
 class BrushDrag : public tools::DragTool {
   public:
     static constexpr frock::Vec3 home{2.56f, 0.49f, 0};
-    // Which webs are still dirty is the register scene's to say: it installs
-    // this, giving the names of their hints in order. None installed: none.
-    using WebHints = std::vector<std::string> (*)();
-    static WebHints dirtyWebHints;
+    // Which webs are still dirty is the scene's to say: it gives the brush
+    // this when it starts, naming their hints in order. None given: none.
+    std::function<std::vector<std::string>()> dirtyWebHints;
     static const frock::Registered registration;
 
   protected:

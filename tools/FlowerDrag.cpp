@@ -3,8 +3,6 @@
 #include "platform/engine/Tween.h"
 #include "platform/scene/Object.h"
 
-FlowerDrag::Condition FlowerDrag::placing = nullptr;
-
 const frock::Registered FlowerDrag::registration =
     frock::registerBehaviour<FlowerDrag>("FlowerDrag");
 

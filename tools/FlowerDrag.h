@@ -1,18 +1,20 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/scene/Registry.h"
 #include "tools/DragTool.h"
 
 // The flower for the frock: follows the finger and, let go, glides back to
-// its place on the frock, relative to its parent, unless the decoration
-// scene says it is being placed on the frock: then it stays where it is
-// dropped.
+// its place on the frock, relative to its parent, unless the scene that
+// gave it `placing` says it is being placed on the frock: then it stays
+// where it is dropped.
 class FlowerDrag : public tools::DragTool {
   public:
     static constexpr frock::Vec3 localHome{0.01f, -0.18f, 0};
-    // Installed by the decoration scene; none installed: always glides back.
-    using Condition = bool (*)();
-    static Condition placing;
+    // Asked at each release: whether the flower is being placed. Given by
+    // the scene when it starts; none given: it always glides back.
+    std::function<bool()> placing;
     static const frock::Registered registration;
 
     // Where the flower comes to rest, relative to its parent: its home while

@@ -4,7 +4,6 @@
 #include "tools/Angles.h"
 
 int handleRotation::count = 0;
-handleRotation::Direction handleRotation::clockwise = nullptr;
 
 const frock::Registered handleRotation::registration =
     frock::registerBehaviour<handleRotation>("handleRotation")
@@ -46,7 +45,7 @@ void handleRotation::onPress() {
 void handleRotation::onDrag() {
     preAng = ang;
     ang = fingerAngle() - baseAngle;
-    const Step step = decide(object().rotation(), ang, preAng, !clockwise || clockwise(), turned_);
+    const Step step = decide(object().rotation(), ang, preAng, clockwise, turned_);
     if (step.turns) {
         object().setRotation(ang);
         difAng = step.difAng;

@@ -7,7 +7,7 @@
 #include "tools/Notification.h"
 
 // Turns a sprite about its own pivot with the finger, like a wrench on a
-// nut: one way only (the scene using it says which), and a nearly full turn
+// nut: one way only (whoever attaches it says which), and a nearly full turn
 // is reported once through `count`. The ratchet and nut sounds run only
 // while it is turned in small steps.
 class handleRotation : public frock::Behaviour {
@@ -20,11 +20,9 @@ class handleRotation : public frock::Behaviour {
     // 1 once a turn is complete; whoever acts on it puts it back to 0.
     static int count;
 
-    // Which way the handle may turn, asked at every drag step: true for
-    // clockwise. The scene that turns handles installs it; with none
-    // installed they turn clockwise.
-    using Direction = bool (*)();
-    static Direction clockwise;
+    // Which way this handle may turn: true for clockwise. Whoever attaches
+    // the handle sets it; a handle lives for one nut, which turns one way.
+    bool clockwise = true;
 
     void start() override;
     void onPress() override;

@@ -33,11 +33,9 @@ void WebCleaner::start() {
     // A visit left half way must not leave this one a web short.
     count = 0;
     webs.clear();
-    BrushDrag::dirtyWebHints = &WebCleaner::dirtyWebHints;
-}
-
-WebCleaner::~WebCleaner() {
-    if (BrushDrag::dirtyWebHints == &WebCleaner::dirtyWebHints) BrushDrag::dirtyWebHints = nullptr;
+    // The brush this cleans with shows the hints of the webs left while held.
+    if (BrushDrag* drag = object().get<BrushDrag>())
+        drag->dirtyWebHints = &WebCleaner::dirtyWebHints;
 }
 
 std::vector<std::string> WebCleaner::dirtyWebHints() {

@@ -30,9 +30,6 @@ class WebCleaner : public frock::Behaviour {
     static constexpr float kStep = 55;
     static constexpr frock::Vec3 kHungUp{2.21f, 0.49f, 0};
 
-    // The brush asks the webs of the scene it is in; none once they have gone.
-    ~WebCleaner() override;
-
     void bind(frock::Fields& f) override;
     void start() override;
     void update() override;

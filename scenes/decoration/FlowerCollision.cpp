@@ -9,17 +9,10 @@ const frock::Registered FlowerCollision::registration =
     frock::registerBehaviour<FlowerCollision>("FlowerCollision")
         .stat("placing", &FlowerCollision::placing);
 
-namespace {
-bool placed() {
-    return FlowerCollision::placing;
-}
-}  // namespace
-
-// The flower's drag tool asks this scene through the condition. It stays
-// installed after the scene; each start puts `placing` back to false.
+// The flower's own drag tool asks this at each release.
 void FlowerCollision::start() {
     placing = false;
-    FlowerDrag::placing = &placed;
+    if (FlowerDrag* drag = object().get<FlowerDrag>()) drag->placing = [] { return placing; };
 }
 
 void FlowerCollision::onContactBegin(const frock::Contact& c) {

@@ -38,7 +38,7 @@ constexpr float kPointing = 0.8f;
 // Where each hint points, by indicator index; the new gear's hint (6)
 // starts later.
 constexpr int kPointed[] = {0, 1, 2, 3, 4, 5, 7};
-constexpr Vec3 kPointAt[] = {{-2.44f, 0.24f, 0}, {-2.44f, -2.4f, 0}, {3.6f, -2.4f, 0},
+constexpr Vec3 kPointAt[] = {{-2.44f, 0.24f, 0}, {-2.44f, -2.4f, 0},  {3.6f, -2.4f, 0},
                              {3.6f, 0.24f, 0},   {-1.89f, -2.38f, 0}, {2.61f, -0.24f, 0},
                              {-2.14f, -0.55f, 0}};
 // The hands over the buttons, which move by themselves: nothing here is
@@ -79,7 +79,6 @@ void MachineRepairing::start() {
     fix = 0;
     wdrag = false;
     clockwise = true;
-    handleRotation::clockwise = [] { return clockwise; };
     for (std::size_t k = 0; k < std::size(kPointed); ++k)
         tweens().move(frock::at(indicator, kPointed[k]), kPointAt[k], kPointing).loops(-1);
     for (const auto& r : rotationArrow) r.setAlpha(0);

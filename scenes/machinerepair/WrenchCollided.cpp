@@ -38,5 +38,9 @@ frock::Routine WrenchCollided::wRotation() {
     co_await frock::wait(0.5);
     // The wrench button may have taken the wrench off the nut meanwhile: a
     // handle then would turn a wrench that is not on any nut.
-    if (!wObject.has<Drag>() && !wObject.has<handleRotation>()) wObject.attach<handleRotation>();
+    if (wObject.has<Drag>() || wObject.has<handleRotation>()) co_return;
+    // The nuts come off clockwise and go back on the other way; the machine
+    // turns from one to the other only while no nut is being turned.
+    if (handleRotation* handle = wObject.attach<handleRotation>())
+        handle->clockwise = MachineRepairing::clockwise;
 }
