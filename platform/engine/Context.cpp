@@ -22,6 +22,14 @@ ObjectRef Context::find(std::string_view name) const {
     return ObjectRef(e_.world().find(name));
 }
 
+Behaviour* Context::findBehaviour(std::string_view className) const {
+    Behaviour* found = nullptr;
+    e_.world().forEach([&](Object& o) {
+        if (!found) found = o.find(className);
+    });
+    return found;
+}
+
 std::vector<Object*> Context::withTag(std::string_view tag, bool includeHidden) const {
     return e_.world().withTag(tag, includeHidden);
 }

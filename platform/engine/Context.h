@@ -15,6 +15,7 @@
 namespace frock {
 
 class Audio;
+class Behaviour;
 class Engine;
 class Object;
 class PhotoAlbum;
@@ -35,6 +36,14 @@ class Context {
 
     // The first shown object with that name, or an empty handle.
     ObjectRef find(std::string_view name) const;
+    // The first behaviour of that class in the loaded scenes, hidden objects'
+    // included, or null: how a behaviour finds the scene's controller to
+    // tell it what happened.
+    Behaviour* findBehaviour(std::string_view className) const;
+    template <class B>
+    B* behaviour() const {
+        return dynamic_cast<B*>(findBehaviour(B::registration.type->name));
+    }
     // All objects with the tag in scene order; hidden ones only when asked.
     std::vector<Object*> withTag(std::string_view tag, bool includeHidden = false) const;
     // Whether the finger, pressing where the object lies, would land on it

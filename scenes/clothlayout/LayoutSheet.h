@@ -13,7 +13,8 @@ class LayoutSheet : public frock::Behaviour {
   public:
     // The chosen cloth, 0 to 4, for every later scene; set on leaving.
     static int value;
-    // The last cut marker is cut; the next frame shows the result.
+    // The last cut marker is cut; the next frame shows the result. Set only
+    // by `markersCut`.
     static bool scissorcut;
 
     frock::ObjectRef go;    // the object last looked up by name
@@ -60,6 +61,9 @@ class LayoutSheet : public frock::Behaviour {
     void displayRubber();
     void ScissorAction();
     void NextScene();
+    // The scissors have cut the last marker: recorded now, shown by the
+    // next update.
+    void markersCut() { scissorcut = true; }
     void DisplayCutPiece(int num);
 
     bool rolling() const { return done; }

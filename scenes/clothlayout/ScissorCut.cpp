@@ -1,5 +1,6 @@
 #include "scenes/clothlayout/ScissorCut.h"
 
+#include "platform/engine/Context.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 
 const frock::Registered ScissorCut::registration =
@@ -16,5 +17,6 @@ void ScissorCut::onContactBegin(const frock::Contact& contact) {
     ch -= 0.15f;
     tweens().fill(line.ref(), ch, 0);
     marker.remove();
-    if (++c == kMarkers) LayoutSheet::scissorcut = true;
+    if (++c != kMarkers) return;
+    if (LayoutSheet* sheet = game().behaviour<LayoutSheet>()) sheet->markersCut();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/Context.h"
 #include "scenes/counter/RegisterScene.h"
 #include "scenes/counter/Shapes.h"
 #include "tools/MopDrag.h"
@@ -55,5 +56,5 @@ void CleanWaterSplash::stroke() {
     tweens().move(mop, MopDrag::home, 0.5f);
     mop.detach<MopDrag>();
     Ind3.setAlpha(255);
-    RegisterScene::c += 1;
+    if (RegisterScene* shop = game().behaviour<RegisterScene>()) shop->cleaned();
 }

@@ -19,8 +19,10 @@ class CoinCollider : public frock::Behaviour {
     frock::ObjectRef Ind9;        // the receipt's hint
     frock::ObjectRef coinTower;
 
-    // From the end of the scan until the payment.
+    // From the end of the scan until the payment; set only by `scanned`.
     static bool recvisible;
+    // The scanner is back on its hook with the receipt out: coins may pay.
+    void scanned() { recvisible = true; }
 
     void bind(frock::Fields& f) override;
     void start() override { recvisible = false; }

@@ -26,7 +26,8 @@ class RegisterScene : public frock::Behaviour {
     frock::ObjectRef scanCollider;            // pressed only once the counter is clean
     frock::ObjectRef bags;
 
-    // Cleaning tasks done: the water and the webs, in either order.
+    // Cleaning tasks done: the water and the webs, in either order; only
+    // `cleaned` counts them.
     static int c;
     // The customer has put the coins on the counter: only from then on is
     // there anything to pay, so coins paid early never show again.
@@ -41,6 +42,9 @@ class RegisterScene : public frock::Behaviour {
     void update() override;
 
     void OpeningNextLevel() { startRoutine(&RegisterScene::NextLevel); }
+    // The mop or the brush has finished its task: counted now, acted on at
+    // the next update (the belt starts on the frame after the second).
+    void cleaned() { c += 1; }
     static const frock::Registered registration;
 
   private:

@@ -1,5 +1,6 @@
 #include "scenes/counter/ScannerCollision.h"
 
+#include "platform/engine/Context.h"
 #include "scenes/counter/CoinCollider.h"
 #include "scenes/counter/Shapes.h"
 #include "tools/CoinDrag.h"
@@ -36,7 +37,7 @@ void ScannerCollision::onContactBegin(const frock::Contact& contact) {
     tweens().move(scan, ScannerDrag::home, kHomeSeconds).onComplete([this] {
         scanning = false;
         light.setAlpha(0);
-        CoinCollider::recvisible = true;
+        if (CoinCollider* coins = game().behaviour<CoinCollider>()) coins->scanned();
     });
     startRoutine(&ScannerCollision::CoinColliders);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/Context.h"
 #include "scenes/counter/RegisterScene.h"
 #include "scenes/counter/Shapes.h"
 #include "tools/BrushDrag.h"
@@ -94,6 +95,6 @@ void WebCleaner::update() {
     tweens().move(brush, kHungUp, 0.5f);
     brush.detach<BrushDrag>();
     Ind5.setAlpha(255);
-    RegisterScene::c += 1;
+    if (RegisterScene* shop = game().behaviour<RegisterScene>()) shop->cleaned();
     count = 0;
 }

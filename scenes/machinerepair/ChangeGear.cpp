@@ -1,5 +1,6 @@
 #include "scenes/machinerepair/ChangeGear.h"
 
+#include "platform/engine/Context.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Drag.h"
 
@@ -17,7 +18,7 @@ void ChangeGear::onContactBegin(const frock::Contact& c) {
     greenGear.setPosition(c.other.position());
     ad.play();
     greenGear.detach<Drag>();
-    MachineRepairing::fix += 1;
+    if (MachineRepairing* machine = game().behaviour<MachineRepairing>()) machine->repaired();
     pars.play();
     ind7.setAlpha(255);
 }

@@ -12,9 +12,11 @@ class MachineRepairing : public frock::Behaviour {
   public:
     // The way the wrench may turn: clockwise while the nuts come off.
     static bool clockwise;
-    // The wrench has been put on a nut since the machine last started.
+    // The wrench has been put on a nut since the machine last started; set
+    // only by `wrenchOnNut`.
     static bool wdrag;
     // Repairs done: the crack and the gear; the machine starts only at 2.
+    // Counted only by `repaired`.
     static int fix;
 
     std::vector<frock::ObjectRef> coverNuts;      // index = nut number
@@ -39,6 +41,11 @@ class MachineRepairing : public frock::Behaviour {
     void ChangeWheel();
     void StartMachine();
     void OpenNextScene();
+
+    // What the tools tell the machine as they happen; the switch and the
+    // wrench button act on them when pressed.
+    void wrenchOnNut() { wdrag = true; }
+    void repaired() { fix += 1; }
 
     int nutsOff() const { return nr; }
     int nutsBack() const { return a; }

@@ -1,5 +1,6 @@
 #include "scenes/machinerepair/SmolderingCollided.h"
 
+#include "platform/engine/Context.h"
 #include "scenes/machinerepair/Colliders.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 
@@ -14,7 +15,7 @@ void SmolderingCollided::onContactBegin(const frock::Contact& c) {
     c.other.setAlpha(0);
     removeCollider(c.other, frock::ShapeKind::Circle);
     adsu.play();
-    MachineRepairing::fix += 1;
+    if (MachineRepairing* machine = game().behaviour<MachineRepairing>()) machine->repaired();
     // The gear-change button lies over the cracked gear, where its hint
     // points; it is there only while it has something to do.
     brokenGear.show();

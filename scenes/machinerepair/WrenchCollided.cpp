@@ -1,5 +1,6 @@
 #include "scenes/machinerepair/WrenchCollided.h"
 
+#include "platform/engine/Context.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Drag.h"
 #include "tools/handleRotation.h"
@@ -25,7 +26,7 @@ void WrenchCollided::onContactBegin(const frock::Contact& c) {
     wObject.detach<Drag>();
     frock::at(ind, n).hide();
     frock::at(rot, n).setAlpha(255);
-    MachineRepairing::wdrag = true;
+    if (MachineRepairing* machine = game().behaviour<MachineRepairing>()) machine->wrenchOnNut();
     // A wrench let go elsewhere may be gliding home across this nut: the
     // nut keeps it.
     tweens().stop(wObject, frock::TweenKind::Move);
