@@ -6,7 +6,8 @@
 frock::BehaviourRef<GrownUpsGate> GrownUpsGate::hintShownBy;
 
 const frock::Registered GrownUpsGate::registration =
-    frock::registerBehaviour<GrownUpsGate>("GrownUpsGate");
+    frock::registerBehaviour<GrownUpsGate>("GrownUpsGate")
+        .stat("hintShownBy", &GrownUpsGate::hintShownBy);
 
 namespace {
 // Long enough to read the line after a tap that opened nothing.

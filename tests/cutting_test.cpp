@@ -514,7 +514,6 @@ TEST(CuttingScissors, LetGoAtTheViewsEdgeTheyShowWhole) {
                          Case{"left edge", {-0.5f, 0.5f}}, Case{"bottom", {0.5f, 0.001f}}}) {
         SCOPED_TRACE(c.name);
         TestGame g;
-        LayoutSheet::value = 0;
         g.open("CuttingScene");
         g.seconds(2.5);
         const Camera& cam = g.engine().camera();
