@@ -108,11 +108,10 @@ int main(int argc, char** argv) {
     engine.setAdService(std::make_unique<OfflineAdService>(engine.store(), engine.trace(),
                                                            engine.app(), eo.assets / "art", ads));
     std::vector<int> reachable;
-    for (int n = 0; n <= 10; ++n)
-        if (const char* scene = sceneForNumber(n);
-            scene &&
-            std::filesystem::exists(eo.assets / "scenes" / (std::string(scene) + ".json"), ec))
-            reachable.push_back(n);
+    for (Scene s : kEveryScene)
+        if (std::filesystem::exists(eo.assets / "scenes" / (std::string(sceneFor(s)) + ".json"),
+                                    ec))
+            reachable.push_back(number(s));
     driver::Driver d(engine, {kFirstScene, [](int n) { LoadingScene::LoadScene(n); }, reachable});
     d.watchWith(watch);
     if (script) d.setScript(std::move(*script));

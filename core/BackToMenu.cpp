@@ -16,8 +16,8 @@ namespace {
 // The activity scenes: those from the first after the selection to the
 // dressing room.
 bool inActivity(const std::string& scene) {
-    for (int n = 2; n <= 9; ++n)
-        if (scene == sceneForNumber(n)) return true;
+    for (Scene s : kEveryScene)
+        if (isActivity(s) && scene == sceneFor(s)) return true;
     return false;
 }
 }  // namespace
@@ -70,7 +70,7 @@ void BackToMenu::YesButton() {
     if (!open()) return;
     clickSource.playOneShot(clickSound);
     close();
-    LoadingScene::LoadScene(10);
+    LoadingScene::LoadScene(Scene::MenuAfterPlay);
 }
 
 void BackToMenu::NoButton() {

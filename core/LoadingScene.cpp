@@ -50,7 +50,7 @@ void LoadingScene::update() {
     if (f < 1.0f) {
         LoadingBar.setFill(f + LoadingTime * e.time().deltaTime());
         if (fill() * 100.0f >= 20.0f && !interstitialLoaded &&
-            (SceneNumber == 2 || SceneNumber == 4 || SceneNumber == 6)) {
+            advertAtTwentyPercent(static_cast<Scene>(SceneNumber))) {
             e.log("Loading at 20%: an interstitial is due when this loading screen ends");
             interstitialLoaded = true;
         }

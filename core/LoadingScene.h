@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/SceneTable.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 
@@ -25,6 +26,8 @@ class LoadingScene : public frock::Behaviour {
 
     // Remembers where to go and opens the loading screen in the background.
     // The only way scenes move on.
+    static void LoadScene(Scene next) { LoadScene(number(next)); }
+    // The same by bare number, as a script's `goto N` gives it.
     static void LoadScene(int sceneNumber);
     // Opens the scene the Scene number names; nothing for an unknown number.
     void goToNextScene();

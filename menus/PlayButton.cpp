@@ -55,5 +55,5 @@ void PlayButton::PrivacyPolicy() {
 
 frock::Routine PlayButton::PlaySound() {
     co_await frock::wait(1.0);
-    LoadingScene::LoadScene(1);
+    LoadingScene::LoadScene(Scene::AnimalSelection);
 }

@@ -58,10 +58,10 @@ void SelectAnimal::AnimalSelect(int choice) {
 
 frock::Routine SelectAnimal::PlaySound() {
     co_await frock::wait(0.5);
-    LoadingScene::LoadScene(2);
+    LoadingScene::LoadScene(Scene::ClothLayout);
 }
 
 frock::Routine SelectAnimal::GoBack() {
     co_await frock::wait(0.5);
-    LoadingScene::LoadScene(0);
+    LoadingScene::LoadScene(Scene::Menu);
 }

@@ -167,5 +167,5 @@ void LayoutSheet::showHint(Hint h) {
 frock::Routine LayoutSheet::NextLevel() {
     value = k;
     co_await frock::wait(0.5);
-    LoadingScene::LoadScene(3);
+    LoadingScene::LoadScene(Scene::MachineRepair);
 }

@@ -119,5 +119,5 @@ frock::Routine RegisterScene::Move() {
 
 frock::Routine RegisterScene::NextLevel() {
     co_await frock::wait(0.5);
-    LoadingScene::LoadScene(9);
+    LoadingScene::LoadScene(Scene::Dressing);
 }

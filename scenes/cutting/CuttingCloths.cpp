@@ -81,5 +81,5 @@ frock::Routine CuttingCloths::LevelEnd() {
 
 frock::Routine CuttingCloths::NextLevel() {
     co_await frock::wait(0.5);
-    LoadingScene::LoadScene(6);
+    LoadingScene::LoadScene(Scene::Stitching);
 }

@@ -78,5 +78,5 @@ frock::Routine DressDecoration::NextLevelOpen() {
         x = flower->localPosition();
     dFlower.detach<FlowerDrag>();
     co_await frock::wait(2);
-    LoadingScene::LoadScene(8);
+    LoadingScene::LoadScene(Scene::Counter);
 }

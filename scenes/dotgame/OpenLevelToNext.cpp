@@ -64,5 +64,5 @@ frock::Routine OpenLevelToNext::RemovePop() {
 
 frock::Routine OpenLevelToNext::NextLevelOpen() {
     co_await frock::wait(0.5);
-    LoadingScene::LoadScene(5);
+    LoadingScene::LoadScene(Scene::Cutting);
 }

@@ -175,12 +175,12 @@ frock::Routine DressingRoom::NextLevel() {
     ps.play();
     adsu.play();
     co_await frock::wait(2);
-    LoadingScene::LoadScene(10);
+    LoadingScene::LoadScene(Scene::MenuAfterPlay);
 }
 
 frock::Routine DressingRoom::ReplayGame() {
     ps.play();
     adsu.play();
     co_await frock::wait(2);
-    LoadingScene::LoadScene(1);
+    LoadingScene::LoadScene(Scene::AnimalSelection);
 }

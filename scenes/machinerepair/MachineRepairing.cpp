@@ -234,5 +234,5 @@ void MachineRepairing::OpenNextScene() {
 
 frock::Routine MachineRepairing::NextLevelOpen() {
     co_await frock::wait(0.5);
-    LoadingScene::LoadScene(4);
+    LoadingScene::LoadScene(Scene::DotGame);
 }

@@ -53,5 +53,5 @@ frock::Routine StitchingFrock::RemovePop() {
 
 frock::Routine StitchingFrock::NextLevelOpen() {
     co_await frock::wait(0.5);
-    LoadingScene::LoadScene(7);
+    LoadingScene::LoadScene(Scene::Decoration);
 }
