@@ -1,7 +1,7 @@
 #include "tools/FlowerDrag.h"
 
-#include "platform/engine/Tween.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Tween.h"
 
 FlowerDrag::Condition FlowerDrag::placing = nullptr;
 

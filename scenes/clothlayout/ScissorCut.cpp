@@ -1,5 +1,6 @@
 #include "scenes/clothlayout/ScissorCut.h"
 
+#include "platform/scene/Tween.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 
 const frock::Registered ScissorCut::registration =

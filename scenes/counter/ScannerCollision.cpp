@@ -1,5 +1,6 @@
 #include "scenes/counter/ScannerCollision.h"
 
+#include "platform/scene/Tween.h"
 #include "scenes/counter/CoinCollider.h"
 #include "scenes/counter/Shapes.h"
 #include "tools/CoinDrag.h"

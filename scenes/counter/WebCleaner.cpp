@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/scene/Tween.h"
 #include "scenes/counter/RegisterScene.h"
 #include "scenes/counter/Shapes.h"
 #include "tools/BrushDrag.h"

@@ -2,6 +2,7 @@
 
 #include "core/LoadingScene.h"
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 #include "scenes/machinerepair/Colliders.h"
 #include "scenes/machinerepair/WrenchCollided.h"
 #include "tools/Drag.h"
@@ -38,7 +39,7 @@ constexpr float kPointing = 0.8f;
 // Where each hint points, by indicator index; the new gear's hint (6)
 // starts later.
 constexpr int kPointed[] = {0, 1, 2, 3, 4, 5, 7};
-constexpr Vec3 kPointAt[] = {{-2.44f, 0.24f, 0}, {-2.44f, -2.4f, 0}, {3.6f, -2.4f, 0},
+constexpr Vec3 kPointAt[] = {{-2.44f, 0.24f, 0}, {-2.44f, -2.4f, 0},  {3.6f, -2.4f, 0},
                              {3.6f, 0.24f, 0},   {-1.89f, -2.38f, 0}, {2.61f, -0.24f, 0},
                              {-2.14f, -0.55f, 0}};
 // The hands over the buttons, which move by themselves: nothing here is

@@ -1,5 +1,6 @@
 #include "scenes/machinerepair/WrenchCollided.h"
 
+#include "platform/scene/Tween.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Drag.h"
 #include "tools/handleRotation.h"
