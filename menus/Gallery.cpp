@@ -6,6 +6,7 @@
 #include "menus/ExitPopUp.h"
 #include "platform/engine/Context.h"
 #include "platform/photo/PhotoAlbum.h"
+#include "platform/scene/Tween.h"
 
 namespace {
 // How far a stepped-to photo slides in from, and how long it takes.

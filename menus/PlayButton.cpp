@@ -4,6 +4,7 @@
 #include "menus/ExitPopUp.h"
 #include "platform/engine/AppIdentity.h"
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 
 frock::ObjectRef PlayButton::bgMusic;
 

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 
 int SelectAnimal::number = 0;
 

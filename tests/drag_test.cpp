@@ -10,6 +10,7 @@
 
 #include "TestGame.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Tween.h"
 #include "tools/BrushDrag.h"
 #include "tools/FlowerDrag.h"
 #include "tools/Motion.h"

@@ -880,11 +880,10 @@ TEST_F(RendererTest, AScenesPicturesAreMadeAheadAtTheSizesTheyAreDrawnAt) {
     const PictureRef swapped = picture("lit", kHalves);
     const PictureRef overlay =
         picture("fader", svg("<rect width='4' height='4'/>", "width='4' height='4'"));
-    auto lamp = std::make_shared<Object>(world_, "lamp");
-    lamp->sprite = std::make_unique<Sprite>();
-    lamp->sprite->size = {2, 2};
-    lamp->sprite->picture = shown;
-    scene.objects.push_back(lamp);
+    Object& lamp = scene.world.create("lamp");
+    lamp.sprite = std::make_unique<Sprite>();
+    lamp.sprite->size = {2, 2};
+    lamp.sprite->picture = shown;
     const PictureRef plain =
         picture("plain", svg("<rect width='100' height='100' fill='#000000'/>"));
     scene.pictures = {shown, swapped, overlay, plain};

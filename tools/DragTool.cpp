@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 
 namespace tools {
 

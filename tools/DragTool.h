@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "tools/Notification.h"
 

@@ -1,7 +1,7 @@
 #include "tools/FlowerDrag.h"
 
-#include "platform/engine/Tween.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Tween.h"
 
 const frock::Registered FlowerDrag::registration =
     frock::registerBehaviour<FlowerDrag>("FlowerDrag");

@@ -1,5 +1,7 @@
 #include "tools/PointingMotion.h"
 
+#include "platform/scene/Tween.h"
+
 const frock::Registered PointingMotion::registration =
     frock::registerBehaviour<PointingMotion>("PointingMotion");
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ads/Ads.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Picture.h"
 
 namespace frock {

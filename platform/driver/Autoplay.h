@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/driver/Script.h"
 #include "platform/engine/App.h"
-#include "platform/engine/Math.h"
 
 namespace frock {
 class Engine;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/ads/Ads.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Gui.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace frock {

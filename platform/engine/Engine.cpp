@@ -97,10 +97,10 @@ Engine::Engine(EngineOptions options)
             app_.log("no window could be opened; running without one");
         }
     }
-    camera_.setScreen(options_.width, options_.height);
+    camera().setScreen(options_.width, options_.height);
     loader_ = std::make_unique<SceneLoader>(options_.assets, audio_.get());
     background_ = std::make_unique<BackgroundLoader>([this](const std::string& name) {
-        auto scene = loader_->load(name, world_);
+        auto scene = loader_->load(name);
         // A live game rasterises the scene's pictures here, so its first
         // frames only upload them; a headless run draws nothing.
         if (!options_.headless) prerasteriseScene(*scene, options_.width, options_.height);
@@ -108,7 +108,7 @@ Engine::Engine(EngineOptions options)
     });
     setAdService(std::make_unique<NullAdService>());
     overlay_ = [this](Renderer& r) {
-        adBackend_->draw(r, camera_.screenWidth(), camera_.screenHeight());
+        adBackend_->draw(r, camera().screenWidth(), camera().screenHeight());
     };
     world_.setOnDestroy([this](Object& o) {
         audio_->forget(o);
@@ -153,7 +153,7 @@ void Engine::openScene(const std::string& name) {
     // Before the first frame there is nothing to finish: the first scene is
     // there when frame 0 begins.
     if (time_.frame() < 0) {
-        installScene(loader_->load(name, world_));
+        installScene(loader_->load(name));
         return;
     }
     // A live game has the loading worker build it and rasterise its
@@ -198,8 +198,16 @@ void Engine::attached(Behaviour& b) {
 
 void Engine::detached(Behaviour& b) {
     anyDetached_ = true;
+    forget(b);
+}
+
+void Engine::forget(const Behaviour& b) {
     scheduler_.cancel(b);
     tweens_.forgetBehaviour(b);
+}
+
+void Engine::startRoutine(Behaviour& owner, Routine r) {
+    scheduler_.start(owner, std::move(r), time_.frame());
 }
 
 void Engine::frame(float unscaledDelta) {
@@ -208,13 +216,13 @@ void Engine::frame(float unscaledDelta) {
         const WindowEvents ev = renderer_->pollEvents(input_);
         if (ev.quit) app_.quit();
         input_.setBackHeld(ev.backHeld);
-        camera_.setScreen(renderer_->viewWidth(), renderer_->viewHeight());
+        camera().setScreen(renderer_->viewWidth(), renderer_->viewHeight());
     }
     // Moved by the real time that passed: a child steers it over a paused
     // game too, to the popup's tick or an advert's cross.
     KeyFinger& keys = input_.keyFinger();
-    keys.step(unscaledDelta, static_cast<float>(camera_.screenWidth()),
-              static_cast<float>(camera_.screenHeight()), input_);
+    keys.step(unscaledDelta, static_cast<float>(camera().screenWidth()),
+              static_cast<float>(camera().screenHeight()), input_);
     // One pointer on screen: the mouse's goes while the keys' shows.
     if (renderer_) renderer_->setCursorVisible(input_.cursorVisible() && !keys.shown());
     // A write the store's thread could not save is said on the main thread, like every line.
@@ -246,9 +254,9 @@ void Engine::deliverPointer() {
         // The finger never leaves the view: on a window that is not 3:2 the
         // bars beside the view are not part of the game, and a tool carried
         // there would never be seen again.
-        ev.screen = {std::clamp(ev.screen.x, 0.0f, static_cast<float>(camera_.screenWidth())),
-                     std::clamp(ev.screen.y, 0.0f, static_cast<float>(camera_.screenHeight()))};
-        if (adBackend_->takePointer(ev, camera_.screenWidth(), camera_.screenHeight())) {
+        ev.screen = {std::clamp(ev.screen.x, 0.0f, static_cast<float>(camera().screenWidth())),
+                     std::clamp(ev.screen.y, 0.0f, static_cast<float>(camera().screenHeight()))};
+        if (adBackend_->takePointer(ev, camera().screenWidth(), camera().screenHeight())) {
             // The game loses the finger: a press it was following ends here.
             if (ev.kind != Input::Kind::Move) input_.setPointer(ev.screen, false);
             continue;
@@ -462,12 +470,12 @@ void Engine::sweepDetached() {
 }
 
 void Engine::draw() {
-    gui_.begin(camera_.screenWidth(), camera_.screenHeight());
+    gui_.begin(camera().screenWidth(), camera().screenHeight());
     gatherShownBehaviours();
     for (Behaviour* b : shown_)
         if (!b->detached() && b->object().active()) b->onGui();
     if (renderer_) {
-        renderer_->draw(world_, camera_, gui_, overlay_);
+        renderer_->draw(world_, camera(), gui_, overlay_);
         renderer_->present();
     }
 }
@@ -487,7 +495,7 @@ bool Engine::screenshot(const std::filesystem::path& file) {
         return false;
     }
     // The picture shows this frame as drawn: the interface hooks already ran.
-    r->draw(world_, camera_, gui_, overlay_);
+    r->draw(world_, camera(), gui_, overlay_);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!r->saveScreenshot(file)) {
@@ -500,7 +508,7 @@ bool Engine::screenshot(const std::filesystem::path& file) {
 void Engine::swapScene() {
     std::unique_ptr<LoadedScene> scene;
     if (immediate_) {
-        scene = loader_->load(*immediate_, world_);
+        scene = loader_->load(*immediate_);
         immediate_.reset();
     } else if (background_->pending() && time_.frame() > backgroundFrame_) {
         // Headless runs wait for the load, so every run sees the same frames.
@@ -524,13 +532,11 @@ void Engine::installScene(std::unique_ptr<LoadedScene> s) {
                         pendingStart_.end());
     physics_->clear();
     world_.clearScene();
-    camera_.size = s->cameraSize.value_or(3.2f);
-    camera_.position = s->cameraPosition.value_or(Vec3{0, 0, -10});
-    camera_.background = s->background.value_or(Colour{250, 243, 232, 255});
     std::vector<Behaviour*> made;
-    for (const auto& o : s->objects)
-        for (const auto& b : o->behaviours()) made.push_back(b.get());
-    world_.adopt(std::move(s->objects));
+    s->world.forEach([&](const Object& o) {
+        for (const auto& b : o.behaviours()) made.push_back(b.get());
+    });
+    world_.adopt(s->world);
     activeScene_ = s->name;
     startedScene_ = s->name;
     for (Behaviour* b : made) {
@@ -543,8 +549,8 @@ void Engine::installScene(std::unique_ptr<LoadedScene> s) {
 
 Vec2 Engine::screenPointOf(const Object& o, Vec2 offset) const {
     const Vec2 p = o.position().xy() + offset;
-    if (const Canvas* c = o.canvasAbove()) return camera_.canvasToScreen(p, c->scaleFactor);
-    return camera_.worldToScreen({p.x, p.y, 0});
+    if (const Canvas* c = o.canvasAbove()) return camera().canvasToScreen(p, c->scaleFactor);
+    return camera().worldToScreen({p.x, p.y, 0});
 }
 
 Object* Engine::pickAt(Vec2 screen) const {
@@ -565,7 +571,7 @@ bool Engine::widgetUnder(const Object& o, Vec2 screen) const {
     if (!o.button && (o.image->colour.a <= 0 || !o.image->stopsFinger)) return false;
     const Vec2 size = o.button ? o.button->size : o.image->size;
     const Vec2 s = o.scale();
-    const Vec2 c = camera_.screenToCanvas(screen, canvas->scaleFactor);
+    const Vec2 c = camera().screenToCanvas(screen, canvas->scaleFactor);
     const Vec2 centre = o.position().xy();
     const Vec2 span{size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
     return o.button && o.button->round ? insideEllipse(c, centre, span)
@@ -583,7 +589,7 @@ bool Engine::worldUnder(const Object& o, Vec2 world) const {
 // The widgets and the world objects drawn among them, as they are drawn:
 // what is on top takes the press.
 Object* Engine::pickInterface(Vec2 screen) const {
-    const Vec2 p = camera_.screenToWorld(screen).xy();
+    const Vec2 p = camera().screenToWorld(screen).xy();
     Object* best = nullptr;
     int bestOrder = 0;
     world_.forEach([&](Object& o) {
@@ -606,7 +612,7 @@ Object* Engine::pickInterface(Vec2 screen) const {
 }
 
 Object* Engine::pickWorld(Vec2 screen) const {
-    const Vec2 p = camera_.screenToWorld(screen).xy();
+    const Vec2 p = camera().screenToWorld(screen).xy();
     Object* best = nullptr;
     int bestOrder = 0;
     world_.forEach([&](Object& o) {

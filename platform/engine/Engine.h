@@ -9,14 +9,15 @@
 
 #include "platform/ads/Ads.h"
 #include "platform/engine/App.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Scheduler.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/Tween.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Gui.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/scene/Scheduler.h"
+#include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 
 namespace frock {
@@ -59,7 +60,7 @@ struct EngineOptions {
 //  7. drawing (interface hooks included, even with no screen);
 //  8. a scene that has finished loading swaps in; its behaviours start at
 //     the beginning of the next frame.
-class Engine {
+class Engine : public SceneHost {
   public:
     explicit Engine(EngineOptions options);
     ~Engine();
@@ -74,17 +75,19 @@ class Engine {
     World& world() { return world_; }
     Time& time() { return time_; }
     Input& input() { return input_; }
-    Camera& camera() { return camera_; }
+    // The running world's camera.
+    Camera& camera() { return world_.camera(); }
+    const Camera& camera() const { return world_.camera(); }
     Scheduler& scheduler() { return scheduler_; }
-    Tweens& tweens() { return tweens_; }
+    Tweens& tweens() override { return tweens_; }
     Gui& gui() { return gui_; }
-    Audio& audio() { return *audio_; }
+    Audio& audio() override { return *audio_; }
     Physics& physics() { return *physics_; }
     Store& store() { return *store_; }
     App& app() { return app_; }
     Trace& trace() { return *trace_; }
     // What behaviours see of the engine.
-    Context& context() { return context_; }
+    Context& context() override { return context_; }
     AdService& ads() { return *ads_; }
     // The game's calls go through a tracing wrapper around the service.
     void setAdService(std::unique_ptr<AdService> service);
@@ -115,11 +118,13 @@ class Engine {
     void setSceneStartObserver(std::function<void(const std::string&)> f) {
         sceneStartObserver_ = std::move(f);
     }
-    void log(const std::string& text) { app_.log(text); }
+    void log(const std::string& text) override { app_.log(text); }
 
-    // Called by objects.
-    void attached(Behaviour& b);
-    void detached(Behaviour& b);
+    // Called by the running world's objects and behaviours.
+    void attached(Behaviour& b) override;
+    void detached(Behaviour& b) override;
+    void forget(const Behaviour& b) override;
+    void startRoutine(Behaviour& owner, Routine r) override;
 
     // The point on screen where an object's press would land: a widget's
     // centre, or a world object's position; `offset` is in the same units
@@ -133,7 +138,7 @@ class Engine {
     // could not.
     bool screenshot(const std::filesystem::path& file);
 
-    void playParticles(Object& o);
+    void playParticles(Object& o) override;
 
   private:
     void deliverPointer();
@@ -159,7 +164,6 @@ class Engine {
     World world_;
     Time time_;
     Input input_;
-    Camera camera_;
     Scheduler scheduler_;
     Tweens tweens_;
     Gui gui_;

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/engine/KeyFinger.h"
-#include "platform/engine/Math.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace frock {

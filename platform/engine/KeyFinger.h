@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace frock {
 

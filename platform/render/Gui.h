@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Picture.h"
 
 namespace frock {

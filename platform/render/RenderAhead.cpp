@@ -35,8 +35,7 @@ bool oneColour(const Picture& p) {
 }  // namespace
 
 void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
-    Camera camera;
-    camera.size = scene.cameraSize.value_or(camera.size);
+    Camera camera = scene.world.camera();
     camera.setScreen(viewW, viewH);
     std::set<const Picture*> placed;
     // The pixel sizes objects show pictures at, by the pictures' own size:
@@ -51,8 +50,7 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
         prerasterise(p, w, h);
     };
     // Hidden objects too: what a scene shows later is ready before it is shown.
-    for (const auto& owned : scene.objects) {
-        const Object& o = *owned;
+    scene.world.forEach([&](const Object& o) {
         const auto k = pixelsPerUnit(o, camera);
         Vec2 size;
         if (o.sprite && !o.inCanvas()) {
@@ -76,7 +74,7 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
                 ahead(fx.picture, {fx.size * natural.x / longest, fx.size * natural.y / longest},
                       {ppu, ppu});
         }
-    }
+    });
     // A picture no object shows is a behaviour's own: one it swaps into an
     // object showing a picture of the same size (a lamp lit, a dot done) is
     // made at each size such a picture is shown at. An overlay the game draws

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace frock::render {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/render/Gui.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Picture.h"
 
 namespace frock {

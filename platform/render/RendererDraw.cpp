@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/render/RenderFill.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/scene/Object.h"

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/Camera.h"
 #include "platform/render/RenderGeometry.h"
 #include "platform/render/RenderText.h"
 #include "platform/render/RenderTextures.h"
@@ -16,6 +15,7 @@
 #include "platform/render/ViewChanges.h"
 #include "platform/render/ViewScaler.h"
 #include "platform/render/WindowIcon.h"
+#include "platform/scene/Camera.h"
 
 namespace frock {
 

@@ -1,7 +1,9 @@
 #include "platform/scene/Behaviour.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/scene/Tween.h"
+#include "platform/scene/World.h"
 
 namespace frock {
 
@@ -9,24 +11,20 @@ Behaviour::~Behaviour() {
     // Only a behaviour that has been part of a running scene has routines
     // or tweens to end; one built with a scene that never ran has none (and
     // may be going away on the loading thread).
-    if (installed_ && object_ && object_->world().hasEngine()) {
-        Engine& e = object_->world().engine();
-        e.scheduler().cancel(*this);
-        e.tweens().forgetBehaviour(*this);
-    }
+    if (installed_ && object_)
+        if (SceneHost* host = object_->world().host()) host->forget(*this);
 }
 
 Context& Behaviour::game() const {
-    return object_->world().engine().context();
+    return object_->world().host()->context();
 }
 
 BehaviourTweens Behaviour::tweens() const {
-    return BehaviourTweens(object_->world().engine().tweens(), *this);
+    return BehaviourTweens(object_->world().host()->tweens(), *this);
 }
 
 void Behaviour::run(Routine r) {
-    Engine& e = object_->world().engine();
-    e.scheduler().start(*this, std::move(r), e.time().frame());
+    object_->world().host()->startRoutine(*this, std::move(r));
 }
 
 const std::string& Behaviour::className() const {
@@ -37,7 +35,7 @@ const std::string& Behaviour::className() const {
 void Behaviour::startRoutine(std::string_view name) {
     const RoutineEntry* r = type_ ? type_->routine(name) : nullptr;
     if (!r) {
-        game().log(className() + ": no Timed routine named " + std::string(name));
+        object_->world().host()->log(className() + ": no Timed routine named " + std::string(name));
         return;
     }
     run(r->make(*this));

@@ -3,15 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Routine.h"
-#include "platform/engine/Tween.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
 
 namespace frock {
 
 struct BehaviourType;
 class Context;
+class BehaviourTweens;
 class Engine;
 
 // What a contact notice tells about the other side.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/ObjectRef.h"
 #include "platform/scene/Picture.h"
 

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/CameraRef.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Picture.h"

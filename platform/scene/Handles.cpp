@@ -1,19 +1,25 @@
 #include <string>
 
 #include "platform/audio/Audio.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/CameraRef.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/World.h"
 
 namespace frock {
 
 namespace {
-// The engine an object's scene runs in; none for a scene still being built
-// on the loading thread.
-Engine* engineOf(const Object* o) {
-    return (o && o->world().hasEngine()) ? &o->world().engine() : nullptr;
+// The program an object's world runs in; none for a scene still being built
+// on the loading worker.
+SceneHost* hostOf(const Object* o) {
+    return o ? o->world().host() : nullptr;
 }
 }  // namespace
+
+Camera* CameraRef::get() const {
+    Object* o = owner_.get();
+    return o ? &o->world().camera() : nullptr;
+}
 
 void ObjectRef::setAlpha(int alpha) const {
     Object* o = get();
@@ -58,31 +64,31 @@ bool CompRef<Button>::interactable() const {
 template <>
 void CompRef<SoundSource>::play() const {
     Object* o = object();
-    if (Engine* e = engineOf(o); e && o->sound) e->audio().play(*o);
+    if (SceneHost* h = hostOf(o); h && o->sound) h->audio().play(*o);
 }
 
 template <>
 void CompRef<ParticleEffect>::play() const {
     Object* o = object();
-    if (Engine* e = engineOf(o); e && o->particles) e->playParticles(*o);
+    if (SceneHost* h = hostOf(o); h && o->particles) h->playParticles(*o);
 }
 
 template <>
 void CompRef<SoundSource>::playOneShot(std::string_view clip) const {
     Object* o = object();
-    if (Engine* e = engineOf(o); e && o->sound) e->audio().playOneShot(*o, std::string(clip));
+    if (SceneHost* h = hostOf(o); h && o->sound) h->audio().playOneShot(*o, std::string(clip));
 }
 
 template <>
 void CompRef<SoundSource>::stop() const {
     Object* o = object();
-    if (Engine* e = engineOf(o); e && o->sound) e->audio().stop(*o);
+    if (SceneHost* h = hostOf(o); h && o->sound) h->audio().stop(*o);
 }
 
 template <>
 void CompRef<SoundSource>::setEnabled(bool on) const {
     Object* o = object();
-    if (Engine* e = engineOf(o); e && o->sound) e->audio().setEnabled(*o, on);
+    if (SceneHost* h = hostOf(o); h && o->sound) h->audio().setEnabled(*o, on);
 }
 
 template <>

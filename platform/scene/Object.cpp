@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/engine/Engine.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/World.h"
 
 namespace frock {
@@ -227,7 +227,7 @@ Behaviour* Object::attach(std::unique_ptr<Behaviour> b) {
     behaviours_.push_back(std::move(b));
     world_->reshaped();
     Behaviour* raw = behaviours_.back().get();
-    if (world_->hasEngine()) world_->engine().attached(*raw);
+    if (SceneHost* host = world_->host()) host->attached(*raw);
     return raw;
 }
 
@@ -243,7 +243,7 @@ bool Object::detach(std::string_view className) {
         if (!b.detached_ && b.className() == className) {
             b.detached_ = true;
             world_->reshaped();
-            if (world_->hasEngine()) world_->engine().detached(b);
+            if (SceneHost* host = world_->host()) host->detached(b);
             return true;
         }
     }

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Components.h"
 #include "platform/scene/ObjectRef.h"
 

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace frock {
 

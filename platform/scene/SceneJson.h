@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 // Reading the values of a scene file. Each reader names where in the file a
 // bad value stands, and the first problem found ends the load.

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "platform/audio/Audio.h"
-#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Outline.h"
@@ -25,8 +24,8 @@ namespace {
 
 class Builder {
   public:
-    Builder(const SceneLoader& loader, Audio* audio, World& world, LoadedScene& out)
-        : loader_(loader), audio_(audio), world_(world), out_(out) {}
+    Builder(const SceneLoader& loader, Audio* audio, LoadedScene& out)
+        : loader_(loader), audio_(audio), out_(out) {}
 
     void build(const json& doc) {
         onlyKeys(doc, "(top)", {"camera", "objects"});
@@ -44,10 +43,6 @@ class Builder {
         for (std::size_t i = 0; i < n; ++i) clicks(i);
     }
 
-    // The main camera, for a behaviour's camera field; none for a scene
-    // built outside an engine.
-    Camera* mainCamera() const { return world_.hasEngine() ? &world_.engine().camera() : nullptr; }
-
     Object* resolve(const std::string& ref, const std::string& where) const {
         // "Parent/Child" picks a child by name; a plain name the first
         // object so named in file order.
@@ -59,9 +54,9 @@ class Builder {
                 ref.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             Object* next = nullptr;
             if (!found) {
-                for (const auto& o : out_.objects)
+                for (Object* o : objects_)
                     if (o->name() == part) {
-                        next = o.get();
+                        next = o;
                         break;
                     }
             } else {
@@ -106,13 +101,14 @@ class Builder {
 
     void camera(const json& c) {
         onlyKeys(c, "camera", {"size", "position", "background"});
+        Camera& camera = out_.world.camera();
         if (c.contains("size")) {
-            out_.cameraSize = number(c["size"], "camera.size");
-            if (*out_.cameraSize <= 0) fail("camera.size", "must be above 0");
+            camera.size = number(c["size"], "camera.size");
+            if (camera.size <= 0) fail("camera.size", "must be above 0");
         }
-        if (c.contains("position")) out_.cameraPosition = point(c["position"], "camera.position");
+        if (c.contains("position")) camera.position = point(c["position"], "camera.position");
         if (c.contains("background"))
-            out_.background = colour(c["background"], "camera.background");
+            camera.background = colour(c["background"], "camera.background");
     }
 
     void makeObject(std::size_t i) {
@@ -124,7 +120,8 @@ class Builder {
             {"name",      "tag",      "active",    "parent", "position", "rotation",   "mirror",
              "scale",     "sprite",   "image",     "text",   "button",   "canvas",     "sound",
              "particles", "animator", "colliders", "pick",   "body",     "behaviours", "template"});
-        auto o = std::make_shared<Object>(world_, p.name);
+        Object* o = &out_.world.create(p.name);
+        objects_.push_back(o);
         if (j.contains("tag")) o->setTag(string(j["tag"], where + ".tag"));
         if (j.contains("active")) o->setActive(boolean(j["active"], where + ".active"));
         if (p.position)
@@ -134,7 +131,6 @@ class Builder {
         if (j.contains("rotation")) o->setLocalRotation(number(j["rotation"], where + ".rotation"));
         if (j.contains("mirror")) o->setMirrored(boolean(j["mirror"], where + ".mirror"));
         if (j.contains("scale")) o->setLocalScale(size2(j["scale"], where + ".scale"));
-        out_.objects.push_back(std::move(o));
     }
 
     void parent(std::size_t i) {
@@ -142,7 +138,7 @@ class Builder {
         if (!j.contains("parent")) return;
         const std::string where = placed(i).where + ".parent";
         Object* p = resolve(string(j["parent"], where), where);
-        Object* self = out_.objects[i].get();
+        Object* self = objects_[i];
         if (placed(i).copy && copyOf(p, placed(i).entryIndex))
             fail(where, "a template's copies cannot hang under one of themselves");
         for (Object* a = p; a; a = a->parent())
@@ -153,16 +149,15 @@ class Builder {
 
     // Whether an object of the scene is one of the copies of an entry.
     bool copyOf(const Object* o, std::size_t entryIndex) const {
-        for (std::size_t k = 0; k < out_.objects.size(); ++k)
-            if (out_.objects[k].get() == o)
-                return placed(k).copy && placed(k).entryIndex == entryIndex;
+        for (std::size_t k = 0; k < objects_.size(); ++k)
+            if (objects_[k] == o) return placed(k).copy && placed(k).entryIndex == entryIndex;
         return false;
     }
 
     // A label is laid out and drawn by its canvas; anywhere else it would
     // never be seen.
     void label(std::size_t i) {
-        const Object& o = *out_.objects[i];
+        const Object& o = *objects_[i];
         if (o.text && !o.inCanvas())
             fail(placed(i).where + ".text", "a text label shows only on a canvas: give \"" +
                                                 o.name() + "\" a parent under one");
@@ -170,7 +165,7 @@ class Builder {
 
     void components(std::size_t i) {
         const json& j = entry(i);
-        Object& o = *out_.objects[i];
+        Object& o = *objects_[i];
         const std::string& w = placed(i).where;
         if (j.contains("sprite")) sprite(o, j["sprite"], w + ".sprite");
         if (j.contains("image")) image(o, j["image"], w + ".image");
@@ -288,7 +283,7 @@ class Builder {
         const std::string w = placed(i).where + ".button.onClick";
         const json& list = j["button"]["onClick"];
         if (!list.is_array()) fail(w, "expected an array of clicks");
-        Object& o = *out_.objects[i];
+        Object& o = *objects_[i];
         for (std::size_t k = 0; k < list.size(); ++k) {
             const std::string cw = w + "[" + std::to_string(k) + "]";
             const json& c = list[k];
@@ -433,9 +428,9 @@ class Builder {
 
     const SceneLoader& loader_;
     Audio* audio_;
-    World& world_;
     LoadedScene& out_;
     Placements placed_;
+    std::vector<Object*> objects_;  // the file's objects, in its order
 
   public:
     std::vector<std::pair<Object*, bool>> initialSoundEnabled_;
@@ -444,8 +439,8 @@ class Builder {
 // Fills a behaviour's fields from its "fields" object in the scene file.
 class JsonFields : public Fields {
   public:
-    JsonFields(Builder& b, const json& fields, std::string where)
-        : b_(b), fields_(fields), where_(std::move(where)) {}
+    JsonFields(Builder& b, const Object& owner, const json& fields, std::string where)
+        : b_(b), owner_(owner), fields_(fields), where_(std::move(where)) {}
 
     void field(std::string_view name, FieldPtr ptr) override {
         const std::string key(name);
@@ -474,7 +469,7 @@ class JsonFields : public Fields {
         }
         if (v != "camera")
             fail(w, "expected \"camera\" (the main camera) or null, got " + excerpt(v));
-        x = CameraRef(b_.mainCamera());
+        x = CameraRef(owner_);
     }
     void read(PictureRef& x, const json& v, const std::string& w) {
         x = v.is_null() ? nullptr : b_.picture(v, w);
@@ -523,6 +518,7 @@ class JsonFields : public Fields {
     }
 
     Builder& b_;
+    const Object& owner_;
     const json& fields_;
     std::string where_;
     std::set<std::string> bound_;
@@ -534,7 +530,7 @@ void Builder::behaviours(std::size_t i) {
     const std::string w = placed(i).where + ".behaviours";
     const json& list = j["behaviours"];
     if (!list.is_array()) fail(w, "expected an array");
-    Object& o = *out_.objects[i];
+    Object& o = *objects_[i];
     for (std::size_t k = 0; k < list.size(); ++k) {
         const std::string bw = w + "[" + std::to_string(k) + "]";
         const json& entry = list[k];
@@ -546,7 +542,7 @@ void Builder::behaviours(std::size_t i) {
         static const json empty = json::object();
         const json& fields = entry.contains("fields") ? entry["fields"] : empty;
         if (!fields.is_object()) fail(bw + ".fields", "expected an object");
-        JsonFields binder(*this, fields, bw + ".fields");
+        JsonFields binder(*this, o, fields, bw + ".fields");
         b->bind(binder);
         binder.checkAllBound();
         o.adoptBehaviour(std::move(b));
@@ -595,7 +591,7 @@ PictureRef SceneLoader::picture(const std::string& name, std::string* error) con
     return p;
 }
 
-std::unique_ptr<LoadedScene> SceneLoader::load(const std::string& name, World& world) const {
+std::unique_ptr<LoadedScene> SceneLoader::load(const std::string& name) const {
     const auto file = assets_ / "scenes" / (name + ".json");
     const auto refuse = [&](const std::string& why) {
         auto s = std::make_unique<LoadedScene>();
@@ -612,11 +608,11 @@ std::unique_ptr<LoadedScene> SceneLoader::load(const std::string& name, World& w
     if (!in) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
     std::stringstream text;
     text << in.rdbuf();
-    return loadText(text.str(), file.string(), name, world);
+    return loadText(text.str(), file.string(), name);
 }
 
 std::unique_ptr<LoadedScene> SceneLoader::loadText(const std::string& text, const std::string& file,
-                                                   const std::string& name, World& world) const {
+                                                   const std::string& name) const {
     auto s = std::make_unique<LoadedScene>();
     s->name = name;
     try {
@@ -630,7 +626,7 @@ std::unique_ptr<LoadedScene> SceneLoader::loadText(const std::string& text, cons
                 fail("(file)", "nested more than " + std::to_string(kDeepest) + " levels deep");
             return true;
         });
-        Builder b(*this, audio_, world, *s);
+        Builder b(*this, audio_, *s);
         b.build(doc);
         for (auto [o, on] : b.initialSoundEnabled_) o->sound->setInitiallyEnabled(on);
     } catch (const json::parse_error& e) {
@@ -644,7 +640,7 @@ std::unique_ptr<LoadedScene> SceneLoader::loadText(const std::string& text, cons
         s->error = file + ": " + e.what();
     }
     // Nothing of a broken scene survives; its objects never reach the world.
-    if (!s->error.empty()) s->objects.clear();
+    if (!s->error.empty()) s->world.clearAll();
     return s;
 }
 

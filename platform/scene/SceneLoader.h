@@ -8,24 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Camera.h"
-#include "platform/scene/Object.h"
 #include "platform/scene/Picture.h"
+#include "platform/scene/World.h"
 
 namespace frock {
 
 class Audio;
-class World;
 
-// A scene read from assets/scenes/<name>.json and built into objects, not
-// yet part of the world. Everything here is made off the main thread.
+// A scene read from assets/scenes/<name>.json and built into a world of its
+// own, framed by its camera, which the running world adopts whole. Everything
+// here is made off the main thread and touches nothing of the running game.
 struct LoadedScene {
     std::string name;
-    std::string error;  // "file: where: what", empty when it loaded
-    std::vector<std::shared_ptr<Object>> objects;
-    std::optional<float> cameraSize;
-    std::optional<Vec3> cameraPosition;
-    std::optional<Colour> background;
+    std::string error;                 // "file: where: what", empty when it loaded
+    World world;                       // empty when the scene did not load
     std::vector<PictureRef> pictures;  // every picture the scene draws
 };
 
@@ -33,12 +29,11 @@ class SceneLoader {
   public:
     SceneLoader(std::filesystem::path assets, Audio* audio);
 
-    // Reads, checks and builds a scene; safe on a worker thread. The objects
-    // are bound to `world` but not added to it.
-    std::unique_ptr<LoadedScene> load(const std::string& name, World& world) const;
+    // Reads, checks and builds a scene; safe on a worker thread.
+    std::unique_ptr<LoadedScene> load(const std::string& name) const;
     // Same, from text (tests); `file` names it in errors.
     std::unique_ptr<LoadedScene> loadText(const std::string& text, const std::string& file,
-                                          const std::string& name, World& world) const;
+                                          const std::string& name) const;
 
     // A picture by name from assets/art (.svg, else .png), shared while any
     // scene holds it.

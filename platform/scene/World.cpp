@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/scene/Behaviour.h"
 
@@ -13,8 +14,8 @@ constexpr std::uint64_t kShapesPerWorld = std::uint64_t{1} << 40;
 std::atomic<std::uint64_t> gNextShape{kShapesPerWorld};
 }  // namespace
 
-World::World(Engine* engine)
-    : engine_(engine), shape_(gNextShape.fetch_add(kShapesPerWorld, std::memory_order_relaxed)) {}
+World::World(SceneHost* host)
+    : host_(host), shape_(gNextShape.fetch_add(kShapesPerWorld, std::memory_order_relaxed)) {}
 
 World::~World() {
     // Children point at parents; drop every link before the objects go so no
@@ -34,12 +35,18 @@ Object& World::create(std::string name) {
     return *o;
 }
 
-void World::adopt(std::vector<std::shared_ptr<Object>> objects) {
-    for (auto& o : objects) {
+void World::adopt(World& built) {
+    for (auto& o : built.objects_) {
         o->world_ = this;
         o->serial_ = nextSerial();
         objects_.push_back(std::move(o));
     }
+    built.objects_.clear();
+    built.reshaped();
+    // The view's size is the window's, not the scene's.
+    camera_.size = built.camera_.size;
+    camera_.position = built.camera_.position;
+    camera_.background = built.camera_.background;
     reshaped();
 }
 

@@ -1,33 +1,40 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 
 namespace frock {
 
-class Engine;
+class SceneHost;
 
-// The objects of the scene on screen, plus those kept across scene changes.
+// The objects of the scene on screen, plus those kept across scene changes,
+// and the camera they are seen through. A scene is built on the loading
+// worker into a world of its own, with no host; the running world adopts it
+// whole on the main thread.
 class World {
   public:
-    explicit World(Engine* engine = nullptr);
+    explicit World(SceneHost* host = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    Engine& engine() const { return *engine_; }
-    bool hasEngine() const { return engine_ != nullptr; }
+    // The program running this world; null while it is only being built.
+    SceneHost* host() const { return host_; }
+    Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
 
     // A new object at the end of the scene, shown, at the origin.
     Object& create(std::string name);
-    // Adopts objects made elsewhere (a loaded scene) in their order.
-    void adopt(std::vector<std::shared_ptr<Object>> objects);
+    // Takes every object of a world built elsewhere (a loaded scene), in its
+    // order, and frames itself as that world's camera does; `built` is left
+    // empty.
+    void adopt(World& built);
 
     // The first shown object with that name: the scene in its order, then
     // the objects kept across scenes.
@@ -58,21 +65,21 @@ class World {
     // Changes whenever what is shown may have changed: an object made, shown,
     // hidden, moved under another parent or removed, a behaviour attached,
     // detached or started. A list gathered from a walk holds while it stays.
-    // Atomic: scenes are built on a worker, with objects bound to this world.
     // Each world's values are its own, so a list gathered from one world is
     // never taken for another's made at the same address.
-    std::uint64_t shape() const { return shape_.load(std::memory_order_relaxed); }
-    void reshaped() { shape_.fetch_add(1, std::memory_order_relaxed); }
+    std::uint64_t shape() const { return shape_; }
+    void reshaped() { ++shape_; }
 
   private:
     void moveToKept(Object& o);
 
-    Engine* engine_;
+    SceneHost* host_;
+    Camera camera_;
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<std::shared_ptr<Object>> persistent_;
     std::uint64_t serial_ = 0;
     bool anyRemoved_ = false;
-    std::atomic<std::uint64_t> shape_{0};
+    std::uint64_t shape_;
     std::function<void(Object&)> onDestroy_;
     friend class Object;
 };

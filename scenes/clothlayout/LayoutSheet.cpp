@@ -2,6 +2,7 @@
 
 #include "core/LoadingScene.h"
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 #include "tools/TapeRollDrag.h"
 
 using frock::Vec3;

@@ -1,6 +1,7 @@
 #include "scenes/clothlayout/ScissorCut.h"
 
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 
 const frock::Registered ScissorCut::registration =

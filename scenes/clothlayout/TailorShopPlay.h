@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace frock {
 class Engine;

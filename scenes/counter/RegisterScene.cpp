@@ -4,6 +4,7 @@
 #include "core/LoadingScene.h"
 #include "menus/SelectAnimal.h"
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 #include "scenes/counter/RecieptCollision.h"
 #include "scenes/counter/Shapes.h"
 

@@ -1,6 +1,7 @@
 #include "scenes/counter/ScannerCollision.h"
 
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 #include "scenes/counter/CoinCollider.h"
 #include "scenes/counter/Shapes.h"
 #include "tools/CoinDrag.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 // The strokes of a tool rubbed to and fro on what it cleans, beside the one
 // its coming on counts: while it stays on, each way it goes of at least

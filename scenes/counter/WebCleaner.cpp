@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 #include "scenes/counter/RegisterScene.h"
 #include "scenes/counter/Shapes.h"
 #include "tools/BrushDrag.h"

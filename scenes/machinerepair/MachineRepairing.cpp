@@ -2,6 +2,7 @@
 
 #include "core/LoadingScene.h"
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 #include "scenes/machinerepair/Colliders.h"
 #include "scenes/machinerepair/WrenchCollided.h"
 #include "tools/Drag.h"

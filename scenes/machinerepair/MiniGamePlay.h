@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace frock {
 class Engine;

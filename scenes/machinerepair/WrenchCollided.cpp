@@ -1,6 +1,7 @@
 #include "scenes/machinerepair/WrenchCollided.h"
 
 #include "platform/engine/Context.h"
+#include "platform/scene/Tween.h"
 #include "scenes/machinerepair/MachineRepairing.h"
 #include "tools/Drag.h"
 #include "tools/handleRotation.h"

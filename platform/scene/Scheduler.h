@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/scene/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace frock {
 

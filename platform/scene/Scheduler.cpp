@@ -1,4 +1,4 @@
-#include "platform/engine/Scheduler.h"
+#include "platform/scene/Scheduler.h"
 
 #include <algorithm>
 

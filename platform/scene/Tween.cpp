@@ -1,4 +1,4 @@
-#include "platform/engine/Tween.h"
+#include "platform/scene/Tween.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace frock {
 
