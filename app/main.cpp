@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     }
     eo.headless = opts.headless;
     eo.window = !opts.headless;
+    eo.fitDisplay = true;
+    eo.fullscreen = opts.fullscreen;
     eo.seed = opts.seed;
     eo.network = opts.network;
     eo.tracePath = opts.tracePath;

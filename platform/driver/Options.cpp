@@ -69,7 +69,18 @@ const std::array kSpecs{
              o.version = true;
              return std::nullopt;
          }},
-    // The window's own options (full screen or a window for this start) go here.
+    Spec{"fullscreen", 0, no_argument, nullptr, Group::Playing, "start full screen, this time only",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.fullscreen = true;
+             return std::nullopt;
+         }},
+    Spec{"window", 0, no_argument, nullptr, Group::Playing,
+         "start in a window, this time only (otherwise\n"
+         "as it was left: F11 or the grown-ups' page)",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.fullscreen = false;
+             return std::nullopt;
+         }},
     Spec{"data-dir", 0, required_argument, "DIR", Group::Playing,
          "where the saved settings live (default:\n"
          "$XDG_DATA_HOME/frockshop)",

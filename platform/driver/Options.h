@@ -27,6 +27,7 @@ struct Options {
     int monkeySessions = 0;  // 0: no monkey
     int monkeyEvents = 10000;
     std::optional<bool> adFill;
+    std::optional<bool> fullscreen;  // --fullscreen or --window, for this start only
     bool help = false;
     bool version = false;
 };

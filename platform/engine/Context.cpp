@@ -93,6 +93,12 @@ const std::string& Context::activeSceneName() const {
 void Context::openUrl(const std::string& url) {
     e_.app().openUrl(url);
 }
+bool Context::fullscreen() const {
+    return e_.fullscreen();
+}
+void Context::setFullscreen(bool on) {
+    e_.setFullscreen(on);
+}
 void Context::quit() {
     e_.app().quit();
 }

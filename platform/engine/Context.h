@@ -70,6 +70,10 @@ class Context {
 
     // Application services.
     void openUrl(const std::string& url);
+    // The game covering its screen, or in a window; a choice is kept for
+    // the next start.
+    bool fullscreen() const;
+    void setFullscreen(bool on);
     void quit();
     bool networkReachable() const;
     // From lo included to hi excluded, seeded per run.

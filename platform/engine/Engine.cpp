@@ -88,9 +88,16 @@ Engine::Engine(EngineOptions options)
         trace_->event("sound", {{"object", o.name()}});
     });
     physics_ = std::make_unique<Physics>();
+    fullscreen_ = options_.fullscreen.value_or(store_->getInt(kFullScreenKey) == 1);
+    aheadW_ = options_.width;
+    aheadH_ = options_.height;
     if (options_.window) {
-        renderer_ = Renderer::createWindow("Frockshop", options_.width, options_.height);
+        renderer_ = Renderer::createWindow(
+            "Frockshop",
+            WindowRequest{options_.width, options_.height, options_.fitDisplay, fullscreen_});
         if (renderer_) {
+            aheadW_ = renderer_->viewWidth();
+            aheadH_ = renderer_->viewHeight();
             renderer_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
             renderer_->setIcon(options_.assets / "art" / "app_icon.svg");
         } else {
@@ -103,7 +110,7 @@ Engine::Engine(EngineOptions options)
         auto scene = loader_->load(name);
         // A live game rasterises the scene's pictures here, so its first
         // frames only upload them; a headless run draws nothing.
-        if (!options_.headless) prerasteriseScene(*scene, options_.width, options_.height);
+        if (!options_.headless) prerasteriseScene(*scene, aheadW_, aheadH_);
         return scene;
     });
     setAdService(std::make_unique<NullAdService>());
@@ -146,6 +153,16 @@ void Engine::setAdService(std::unique_ptr<AdService> service) {
         time_.setHeld(covers);
         trace_->event("game_time", {{"held", covers}});
     });
+}
+
+bool Engine::fullscreen() const {
+    return renderer_ ? renderer_->fullscreen() : fullscreen_;
+}
+
+void Engine::setFullscreen(bool on) {
+    if (renderer_) renderer_->setFullscreen(on);
+    fullscreen_ = on;
+    store_->setInt(kFullScreenKey, on ? 1 : 0);
 }
 
 void Engine::openScene(const std::string& name) {
@@ -215,8 +232,11 @@ void Engine::frame(float unscaledDelta) {
     if (renderer_) {
         const WindowEvents ev = renderer_->pollEvents(input_);
         if (ev.quit) app_.quit();
+        if (ev.fullscreenToggled) setFullscreen(renderer_->fullscreen());
         input_.setBackHeld(ev.backHeld);
         camera().setScreen(renderer_->viewWidth(), renderer_->viewHeight());
+        aheadW_ = renderer_->viewWidth();
+        aheadH_ = renderer_->viewHeight();
     }
     // Moved by the real time that passed: a child steers it over a paused
     // game too, to the popup's tick or an advert's cross.

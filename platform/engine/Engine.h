@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -44,6 +45,10 @@ struct EngineOptions {
     // Where photos go; empty: "Frockshop" in the user's pictures folder.
     std::filesystem::path picturesDir;
     int width = 1200, height = 800;
+    // A window as large as the display holds (3:2), rather than width x height.
+    bool fitDisplay = false;
+    // Full screen or a window for this start; unset: as the player left it.
+    std::optional<bool> fullscreen;
 };
 
 // The engine: the world and every service behaviours use, and the frame.
@@ -93,6 +98,12 @@ class Engine : public SceneHost {
     void setAdService(std::unique_ptr<AdService> service);
     AdService& adBackend() { return *adBackend_; }
     Renderer* renderer() { return renderer_.get(); }
+    // Whether the game covers its screen (headless: what was last chosen). A
+    // choice is kept in the store, for the next start.
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    // The store's key for it.
+    static constexpr const char* kFullScreenKey = "FullScreen";
 
     // Scenes.
     // Opens at the end of this frame, loading on this thread.
@@ -175,6 +186,10 @@ class Engine : public SceneHost {
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Renderer> offscreen_;
+    bool fullscreen_ = false;  // without a window, what the player chose
+    // The view the loading worker rasterises a scene's pictures for: the
+    // window's, which the player may size while a scene loads.
+    std::atomic<int> aheadW_{0}, aheadH_{0};
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<BackgroundLoader> background_;
     std::optional<std::string> immediate_;

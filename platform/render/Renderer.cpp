@@ -19,6 +19,17 @@ namespace {
 // Heap blocks from this size up are mapped on their own (a label's pixels,
 // any picture's raster).
 [[maybe_unused]] constexpr int kLargeBlock = 64 * 1024;
+
+// The usable area of the display a new window opens on: its screen less the
+// panels and docks, as the desktop tells it.
+std::optional<SDL_Rect> usableArea() {
+    SDL_Rect screen{}, usable{};
+    if (SDL_GetDisplayBounds(0, &screen) != 0) return std::nullopt;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || SDL_RectEmpty(&usable)) return screen;
+    // A work area spanning several screens is held to this one's.
+    SDL_Rect inside{};
+    return SDL_IntersectRect(&usable, &screen, &inside) ? inside : screen;
+}
 }  // namespace
 
 SDL_Rect fitGameView(int w, int h) {
@@ -171,6 +182,8 @@ Vec2 Renderer::Impl::screenPoint(float windowX, float windowY) const {
 // manager, and then asked to be full screen, for one that is there.
 void Renderer::Impl::toggleFullscreen() {
     const bool full = windowedRect.has_value();
+    // Whoever asks for full screen or out of it has placed the window now.
+    fitted.reset();
     if (!full) {
         SDL_Rect was{};
         SDL_GetWindowPosition(window, &was.x, &was.y);
@@ -198,6 +211,33 @@ void Renderer::Impl::toggleFullscreen() {
     layout();
 }
 
+// A window manager frames a window only once it is shown, and tells its
+// frame's size a little later: a window fitted to the usable area alone
+// would have its title bar pushed up past the screen's top or its bottom
+// under a panel.
+void Renderer::Impl::fitFrame() {
+    if (!fitted) return;
+    SDL_Rect now{};
+    SDL_GetWindowSize(window, &now.w, &now.h);
+    if (now.w != fitted->w || now.h != fitted->h) {
+        fitted.reset();  // sized by the player (or the window manager): theirs now
+        return;
+    }
+    render::WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        return;
+    if (frame.top == frameFitted.top && frame.left == frameFitted.left &&
+        frame.bottom == frameFitted.bottom && frame.right == frameFitted.right)
+        return;
+    frameFitted = frame;
+    const std::optional<SDL_Rect> usable = usableArea();
+    if (!usable) return;
+    const SDL_Rect place = render::windowInside(*usable, frame);
+    SDL_SetWindowSize(window, place.w, place.h);
+    SDL_SetWindowPosition(window, place.x, place.y);
+    fitted = place;
+}
+
 void Renderer::Impl::follow(Input& input, Input::Kind kind, Vec2 point, bool down) {
     input.push(kind, point);
     input.setPointer(point, down);
@@ -218,7 +258,8 @@ void Renderer::Impl::dropFinger(Input& input) {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int width, int height) {
+std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title,
+                                                 const WindowRequest& request) {
     auto impl = std::make_unique<Impl>();
     nameWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -226,12 +267,20 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
         return nullptr;
     }
     impl->videoStarted = true;
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Sizes are the display's points: on a dense screen the window has more
+    // pixels than points, and the view is drawn at those pixels.
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width, request.height};
+    const std::optional<SDL_Rect> usable = request.fitDisplay ? usableArea() : std::nullopt;
+    if (usable) place = render::windowInside(*usable);
+    impl->window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
         std::fprintf(stderr, "no window: %s\n", SDL_GetError());
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(impl->window, render::kSmallestWindowW, render::kSmallestWindowH);
+    if (usable) impl->fitted = place;
+    if (request.fullscreen) impl->toggleFullscreen();
     // SDL's software renderer unless SDL_RENDER_DRIVER asks for another: the
     // game keeps its frames in time on it, and a graphics stack would cost
     // the start a third of a second and a hundred megabytes before the first
@@ -293,6 +342,7 @@ WindowEvents Renderer::pollEvents(Input& input) {
     Impl& m = *impl_;
     if (!m.window) return out;
     if (m.icon) m.icon->offer(m.window);
+    m.fitFrame();
     m.layout();
     // The first frame goes up before the controllers are looked for: the
     // child sees the game a few milliseconds sooner.
@@ -320,6 +370,7 @@ WindowEvents Renderer::pollEvents(Input& input) {
                     // Held keys are followed from their first down to their up.
                 } else if (k == SDLK_F11 || (isEnter(k) && (e.key.keysym.mod & KMOD_ALT))) {
                     m.toggleFullscreen();
+                    out.fullscreenToggled = true;
                 } else if (const auto c = keyControl(k)) {
                     keys.setHeld(*c, true);
                 }
@@ -388,6 +439,14 @@ WindowEvents Renderer::pollEvents(Input& input) {
     }
     out.backHeld = m.backDown || m.padBackDown || m.backTapped;
     return out;
+}
+
+bool Renderer::fullscreen() const {
+    return impl_->windowedRect.has_value();
+}
+
+void Renderer::setFullscreen(bool on) {
+    if (impl_->window && on != fullscreen()) impl_->toggleFullscreen();
 }
 
 void Renderer::setCursorVisible(bool visible) {

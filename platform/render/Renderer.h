@@ -24,6 +24,16 @@ struct LoadedScene;
 struct WindowEvents {
     bool quit = false;
     bool backHeld = false;
+    bool fullscreenToggled = false;  // by the player's keys (F11, Alt+Enter)
+};
+
+// The window to open.
+struct WindowRequest {
+    int width = 1200, height = 800;  // used unless it fits the display
+    // The largest 3:2 window the display's usable area holds, and no larger
+    // than its screen: the size a family's game opens at.
+    bool fitDisplay = false;
+    bool fullscreen = false;
 };
 
 // Draws the world and the interface with SDL's renderer: into a resizable
@@ -31,7 +41,11 @@ struct WindowEvents {
 // with the software renderer (headless screenshots).
 class Renderer {
   public:
-    static std::unique_ptr<Renderer> createWindow(const std::string& title, int width, int height);
+    static std::unique_ptr<Renderer> createWindow(const std::string& title,
+                                                  const WindowRequest& request);
+    static std::unique_ptr<Renderer> createWindow(const std::string& title, int width, int height) {
+        return createWindow(title, WindowRequest{width, height, false, false});
+    }
     static std::unique_ptr<Renderer> createOffscreen(int width, int height);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -44,6 +58,10 @@ class Renderer {
     // Reads window events: pointer (as game-view screen points, y up) into
     // `input`, the back key, resize, fullscreen toggle (F11 / Alt+Enter).
     WindowEvents pollEvents(Input& input);
+    // Whether the window covers its screen; a change goes back, when left, to
+    // where the window stood.
+    bool fullscreen() const;
+    void setFullscreen(bool on);
     void setCursorVisible(bool visible);
     // Gives a window the picture file as its icon, a few frames later
     // (drawn on a worker); a file that cannot be drawn is reported and the

@@ -15,6 +15,7 @@
 #include "platform/render/ViewChanges.h"
 #include "platform/render/ViewScaler.h"
 #include "platform/render/WindowIcon.h"
+#include "platform/render/WindowPlacement.h"
 #include "platform/scene/Camera.h"
 
 namespace frock {
@@ -56,6 +57,10 @@ struct Renderer::Impl {
     void show();
     Vec2 screenPoint(float windowX, float windowY) const;
     void toggleFullscreen();
+    // Puts a window opened to fit its display inside the usable area again
+    // once the window manager's frame round it is known, until the player
+    // sizes it themselves.
+    void fitFrame();
     void follow(Input& input, Input::Kind kind, Vec2 point, bool down);
     void dropFinger(Input& input);
     // Game controllers: plugged in, pulled out, pressed, pushed.
@@ -95,6 +100,10 @@ struct Renderer::Impl {
     bool videoStarted = false;
     // Where the window stood before it went full screen, to go back to.
     std::optional<SDL_Rect> windowedRect;
+    // While set, the window is where it was placed to fit its display, the
+    // frame round it taken as `frameFitted`.
+    std::optional<SDL_Rect> fitted;
+    render::WindowFrame frameFitted;
     // The icon on its way to the window.
     std::optional<render::WindowIcon> icon;
     bool software = false;       // SDL's software renderer, drawing into `target` or the window
