@@ -2,10 +2,9 @@
 
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "platform/engine/Context.h"
 #include "platform/scene/Tween.h"
-
-int SelectAnimal::number = 0;
 
 const frock::Registered SelectAnimal::registration =
     frock::registerBehaviour<SelectAnimal>("SelectAnimal")
@@ -14,11 +13,11 @@ const frock::Registered SelectAnimal::registration =
         .routine("blink", &SelectAnimal::blink)
         .routine("PlaySound", &SelectAnimal::PlaySound)
         .routine("GoBack", &SelectAnimal::GoBack)
-        .stat("number", &SelectAnimal::number);
+        .stat("number", &PlayerChoices::animal);
 
 void SelectAnimal::start() {
     frock::Context& e = game();
-    number = 0;
+    PlayerChoices::animal = 0;
     e.camera().aspect = 1.5f;
     if (GameManager::isBannerHide) {
         e.ads().showBanner();
@@ -53,7 +52,7 @@ frock::Routine SelectAnimal::blink() {
 }
 
 void SelectAnimal::AnimalSelect(int choice) {
-    number = choice;
+    PlayerChoices::animal = choice;
     startRoutine(&SelectAnimal::PlaySound);
 }
 

@@ -11,9 +11,6 @@ class SelectAnimal : public frock::Behaviour {
     frock::ObjectRef s;
     std::vector<frock::ObjectRef> eyeblink;
 
-    // The chosen animal, read by the later scenes of the run.
-    static int number;
-
     void bind(frock::Fields& f) override {
         f("s", s);
         f("eyeblink", eyeblink);

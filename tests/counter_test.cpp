@@ -10,6 +10,7 @@
 #include "TestGame.h"
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "menus/SelectAnimal.h"
 #include "platform/driver/Driver.h"
 #include "scenes/counter/CoinCollider.h"
@@ -71,7 +72,7 @@ class Counter : public ::testing::Test {
 
     void SetUp() override { openCounter(); }
     void openCounter(int animal = 0) {
-        SelectAnimal::number = animal;
+        PlayerChoices::animal = animal;
         g.open("5.CashRegister");
         ASSERT_EQ(g.engine().lastSceneError(), "");
     }
@@ -151,7 +152,7 @@ TEST(CounterStart, EachAnimalIsTheCustomerAndAnUnknownOneKeepsTheFilesPicture) {
     for (const auto& [animal, picture] : cases) {
         SCOPED_TRACE(animal);
         TestGame g;
-        SelectAnimal::number = animal;
+        PlayerChoices::animal = animal;
         g.open("5.CashRegister");
         ASSERT_EQ(g.engine().lastSceneError(), "");
         const Object* customer = g.find("Customer");

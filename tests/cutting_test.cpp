@@ -13,8 +13,8 @@
 #include "TestGame.h"
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "platform/driver/Driver.h"
-#include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/cutting/DotCollision.h"
 
 using namespace frock;
@@ -41,7 +41,7 @@ class Cutting : public ::testing::Test {
     Vec3 blade;  // the middle of the scissors' blades, from their screw
 
     void openWith(int cloth) {
-        LayoutSheet::value = cloth;
+        PlayerChoices::cloth = cloth;
         g.open("CuttingScene");
         ASSERT_EQ(g.engine().lastSceneError(), "");
         scissors = g.find("Scissor");
@@ -118,7 +118,7 @@ TEST_F(Cutting, TheStartShowsTheChosenClothWithItsNumbers) {
     for (int cloth = 0; cloth < 5; ++cloth) {
         SCOPED_TRACE("cloth " + std::to_string(cloth));
         TestGame fresh;
-        LayoutSheet::value = cloth;
+        PlayerChoices::cloth = cloth;
         fresh.open("CuttingScene");
         ASSERT_EQ(fresh.engine().lastSceneError(), "");
         EXPECT_TRUE(GameManager::showAds);
@@ -143,7 +143,7 @@ TEST_F(Cutting, TheStartShowsTheChosenClothWithItsNumbers) {
 TEST_F(Cutting, AClothOutOfRangeKeepsTheScenesPictures) {
     for (int cloth : {-1, 5, 40}) {
         TestGame fresh;
-        LayoutSheet::value = cloth;
+        PlayerChoices::cloth = cloth;
         fresh.open("CuttingScene");
         EXPECT_EQ(fresh.find("FrockCutSheet")->sprite->picture->name, "cloth_sheet_0") << cloth;
         EXPECT_EQ(fresh.alpha("frock"), 255) << cloth;
@@ -313,7 +313,7 @@ TEST_F(Cutting, TheBuiltInPlayerCutsOnFromWhereTheChildLeftOff) {
                           Case{0, {{-2.8f, -1.9f, 0}}}, Case{23, {{0, 0.3f, 0}}}}) {
         TestGame t;
         installOfflineAds(t);
-        LayoutSheet::value = 3;
+        PlayerChoices::cloth = 3;
         t.open("CuttingScene");
         Object& s = *t.find("Scissor");
         const DotCollision& cutter = *s.get<DotCollision>();
@@ -365,7 +365,7 @@ TEST(CuttingBlades, ADotUnderAnyPartOfTheBladesIsCut) {
     for (float along : {0.0f, 0.1f, 0.22f, 0.34f, 0.42f}) {
         SCOPED_TRACE("along " + std::to_string(along));
         TestGame g;
-        LayoutSheet::value = 1;
+        PlayerChoices::cloth = 1;
         g.open("CuttingScene");
         Object& s = *g.find("Scissor");
         const Vec2 local{along * s.sprite->size.x, 0};

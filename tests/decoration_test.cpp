@@ -16,6 +16,7 @@
 #include "TestGame.h"
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "platform/driver/Driver.h"
 #include "platform/scene/Outline.h"
 #include "scenes/clothlayout/LayoutSheet.h"
@@ -58,7 +59,7 @@ class Decoration : public ::testing::Test {
 
     void SetUp() override { openWithCloth(0); }
     void openWithCloth(int cloth) {
-        LayoutSheet::value = cloth;
+        PlayerChoices::cloth = cloth;
         g.open("4.DecorationScene");
         ASSERT_EQ(g.engine().lastSceneError(), "");
         dress = g.find("Dress");
@@ -113,19 +114,19 @@ TEST(DecorationStart, ClothsChoicesAndTheFlowersPlaceFromEarlier) {
     for (const auto& [cloth, picture] : cases) {
         SCOPED_TRACE(cloth);
         TestGame g;
-        LayoutSheet::value = cloth;
-        DressDecoration::db = 3;
-        DressDecoration::df = 2;
-        DressDecoration::dl = 1;
-        DressDecoration::x = {0.5f, -0.9f, 0};
+        PlayerChoices::cloth = cloth;
+        PlayerChoices::button = 3;
+        PlayerChoices::flower = 2;
+        PlayerChoices::lace = 1;
+        PlayerChoices::flowerPlace = {0.5f, -0.9f, 0};
         g.open("4.DecorationScene");
         ASSERT_EQ(g.engine().lastSceneError(), "");
         EXPECT_EQ(pictureOf(g.find("Dress")), picture);
         EXPECT_EQ(g.alpha("Dress"), 255);
-        EXPECT_EQ(DressDecoration::db, 0);
-        EXPECT_EQ(DressDecoration::df, 0);
-        EXPECT_EQ(DressDecoration::dl, 0);
-        expectNear(DressDecoration::x, {0.5f, -0.9f, 0});
+        EXPECT_EQ(PlayerChoices::button, 0);
+        EXPECT_EQ(PlayerChoices::flower, 0);
+        EXPECT_EQ(PlayerChoices::lace, 0);
+        expectNear(PlayerChoices::flowerPlace, {0.5f, -0.9f, 0});
     }
 }
 
@@ -138,9 +139,9 @@ TEST_F(Decoration, EachChoiceShowsItsPictureAndALaterOneReplacesIt) {
         const char* picture;
         int* chosen;
     };
-    const Kind kinds[] = {{"ButtonChoice", "DressButton", "dress_button_", &DressDecoration::db},
-                          {"FlowerChoice", "DressFlower", "dress_flower_", &DressDecoration::df},
-                          {"LaceChoice", "DressLace", "dress_lace_", &DressDecoration::dl}};
+    const Kind kinds[] = {{"ButtonChoice", "DressButton", "dress_button_", &PlayerChoices::button},
+                          {"FlowerChoice", "DressFlower", "dress_flower_", &PlayerChoices::flower},
+                          {"LaceChoice", "DressLace", "dress_lace_", &PlayerChoices::lace}};
     for (const Kind& k : kinds) {
         for (int i : {2, 3, 0, 1, 1, 3}) {
             SCOPED_TRACE(std::string(k.button) + " " + std::to_string(i));
@@ -239,7 +240,7 @@ TEST(DecorationSkirt, TheSkirtTakesTheFlowerWhereverItShowsForEveryCloth) {
             return false;
         };
         TestGame g;
-        LayoutSheet::value = cloth;
+        PlayerChoices::cloth = cloth;
         g.open("4.DecorationScene");
         g.settle(1.3);
         Object* dress = g.find("Dress");
@@ -310,10 +311,10 @@ TEST_F(Decoration, NextBeforeAnyChoiceGoesOnWithTheFirstPictures) {
     const std::string t = g.trace();
     EXPECT_EQ(countEvents(t, "particle", "Burst"), 1);
     EXPECT_EQ(countEvents(t, "sound", "Chime"), 1);
-    expectNear(DressDecoration::x, FlowerDrag::localHome);
-    EXPECT_EQ(DressDecoration::db, 0);
-    EXPECT_EQ(DressDecoration::df, 0);
-    EXPECT_EQ(DressDecoration::dl, 0);
+    expectNear(PlayerChoices::flowerPlace, FlowerDrag::localHome);
+    EXPECT_EQ(PlayerChoices::button, 0);
+    EXPECT_EQ(PlayerChoices::flower, 0);
+    EXPECT_EQ(PlayerChoices::lace, 0);
     g.seconds(1.8);
     EXPECT_TRUE(sceneRequests(g.trace()).empty()) << "two seconds first";
     g.seconds(0.3);
@@ -330,10 +331,10 @@ TEST_F(Decoration, NextKeepsTheChoicesAndWhereTheFlowerWasLeft) {
     g.settle();
     g.tap("BtnNext");
     g.seconds(2.1);  // the scene and its dress are gone
-    EXPECT_EQ(DressDecoration::db, 1);
-    EXPECT_EQ(DressDecoration::df, 2);
-    EXPECT_EQ(DressDecoration::dl, 3);
-    expectNear(DressDecoration::x, {-0.45f, -1.0f, 0});
+    EXPECT_EQ(PlayerChoices::button, 1);
+    EXPECT_EQ(PlayerChoices::flower, 2);
+    EXPECT_EQ(PlayerChoices::lace, 3);
+    expectNear(PlayerChoices::flowerPlace, {-0.45f, -1.0f, 0});
     EXPECT_EQ(sceneRequests(g.trace()), std::vector<int>{8});
 }
 
@@ -363,7 +364,7 @@ TEST_F(Decoration, NextWhileTheFlowerGlidesHomeKeepsItsHome) {
     EXPECT_GT(
         std::hypot(onTheWay.x - FlowerDrag::localHome.x, onTheWay.y - FlowerDrag::localHome.y),
         0.05f);
-    expectNear(DressDecoration::x, FlowerDrag::localHome);
+    expectNear(PlayerChoices::flowerPlace, FlowerDrag::localHome);
     g.settle();
     expectNear(flower->localPosition(), FlowerDrag::localHome);
 }
@@ -380,7 +381,7 @@ TEST_F(Decoration, TheFlowerCannotBeMovedOnceNextIsPressed) {
     dropFlowerAt(onDress({2.5f, 0}));
     g.settle();
     expectNear(flower->position(), spot);
-    expectNear(DressDecoration::x, local(spot));
+    expectNear(PlayerChoices::flowerPlace, local(spot));
     g.seconds(1.5);
     EXPECT_EQ(sceneRequests(g.trace()), std::vector<int>{8});
 }
@@ -642,20 +643,20 @@ TEST(DecorationPictures, AChoiceWithoutAPictureDoesNothing) {
     ASSERT_EQ(g.engine().lastSceneError(), "");
     g.tap("Two");
     EXPECT_EQ(pictureOf(g.find("Knob")), "other");
-    EXPECT_EQ(DressDecoration::db, 1);
+    EXPECT_EQ(PlayerChoices::button, 1);
     g.tap("Seven");
     g.tap("Minus");
     EXPECT_EQ(pictureOf(g.find("Knob")), "other");
-    EXPECT_EQ(DressDecoration::db, 1);
+    EXPECT_EQ(PlayerChoices::button, 1);
     // No flower object, no effect, no sound: the choice is still recorded,
     // and next still goes on, with the flower's place left as it was.
-    DressDecoration::x = {0.3f, 0.2f, 0};
+    PlayerChoices::flowerPlace = {0.3f, 0.2f, 0};
     g.tap("Bloom");
-    EXPECT_EQ(DressDecoration::df, 1);
+    EXPECT_EQ(PlayerChoices::flower, 1);
     g.tap("Next");
     g.seconds(2.1);
     EXPECT_EQ(sceneRequests(g.trace()), std::vector<int>{8});
-    expectNear(DressDecoration::x, {0.3f, 0.2f, 0});
+    expectNear(PlayerChoices::flowerPlace, {0.3f, 0.2f, 0});
 }
 
 // The built-in player, from seeds of its own: its choices vary, each is one
@@ -684,14 +685,14 @@ TEST(DecorationPlayer, SeededChoicesAndAFlowerPlacedOnItsTarget) {
         for (const char* ev : {"error", "player_miss"})
             for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
         EXPECT_EQ(sceneRequests(t), std::vector<int>{8});
-        for (int chosen : {DressDecoration::db, DressDecoration::df, DressDecoration::dl}) {
+        for (int chosen : {PlayerChoices::button, PlayerChoices::flower, PlayerChoices::lace}) {
             EXPECT_GE(chosen, 0);
             EXPECT_LT(chosen, 4);
         }
-        const Vec3 x = DressDecoration::x;
+        const Vec3 x = PlayerChoices::flowerPlace;
         EXPECT_TRUE(insideOutline(skirt, x.xy())) << "on the skirt";
         moved += std::hypot(x.x - FlowerDrag::localHome.x, x.y - FlowerDrag::localHome.y) > 0.05f;
-        seen.insert({DressDecoration::db, DressDecoration::df, DressDecoration::dl,
+        seen.insert({PlayerChoices::button, PlayerChoices::flower, PlayerChoices::lace,
                      static_cast<int>(std::lround(x.x * 100)),
                      static_cast<int>(std::lround(x.y * 100))});
     }

@@ -17,6 +17,7 @@
 #include "TestGame.h"
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "menus/SelectAnimal.h"
 #include "platform/driver/Driver.h"
 #include "platform/render/Renderer.h"
@@ -137,7 +138,7 @@ TEST(DressingAnimals, FaceBodyGlassesAndHatsSitRightOnEveryAnimal) {
     for (const Case& c : cases) {
         SCOPED_TRACE("animal " + std::to_string(c.animal));
         TestGame g;
-        SelectAnimal::number = c.animal;
+        PlayerChoices::animal = c.animal;
         g.open(kScene);
         ASSERT_EQ(g.engine().lastSceneError(), "");
         EXPECT_FLOAT_EQ(g.engine().camera().aspect, 1.5f);
@@ -213,11 +214,11 @@ TEST(DressingDress, TheDressTheChildMadeWithItsDecorationsWhereTheyWereLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE("cloth " + std::to_string(c.cloth));
         TestGame g;
-        LayoutSheet::value = c.cloth;
-        DressDecoration::db = c.db;
-        DressDecoration::df = c.df;
-        DressDecoration::dl = c.dl;
-        DressDecoration::x = c.x;
+        PlayerChoices::cloth = c.cloth;
+        PlayerChoices::button = c.db;
+        PlayerChoices::flower = c.df;
+        PlayerChoices::lace = c.dl;
+        PlayerChoices::flowerPlace = c.x;
         g.open(kScene);
         ASSERT_EQ(g.engine().lastSceneError(), "");
         EXPECT_EQ(pictureOf(g, "Dress"), c.dress);
@@ -411,7 +412,7 @@ TEST(DressingLayout, EveryPictureOfTheCustomerIsWholeInTheView) {
     const char* categories[] = {"BtnCollar", "BtnGlasses", "BtnHat", "BtnTie", "BtnShoes"};
     for (int animal = 0; animal < 5; ++animal) {
         TestGame g;
-        SelectAnimal::number = animal;
+        PlayerChoices::animal = animal;
         g.open(kScene);
         g.settle(1.3);
         const Camera& cam = g.engine().camera();
@@ -494,7 +495,7 @@ TEST(DressingHints, AHandLeadsFromCategoryToAccessoryToFinish) {
 // the room's buttons leave the corner under the banner on the right free.
 TEST(DressingLayout, NothingTheChildPressesOrWearsLiesUnderTheBanner) {
     TestGame g;
-    SelectAnimal::number = 3;
+    PlayerChoices::animal = 3;
     g.open(kScene);
     g.settle(1.3);
     g.tap("BtnHat");
@@ -554,7 +555,7 @@ TEST(DressingLayout, EveryCollarShowsUnderEveryChin) {
     };
     for (int animal = 0; animal < 5; ++animal) {
         TestGame g;
-        SelectAnimal::number = animal;
+        PlayerChoices::animal = animal;
         g.open(kScene);
         g.tap("BtnCollar");
         for (int op = 0; op < 5; ++op) {
@@ -600,7 +601,7 @@ TEST(DressingSmallScene, ButtonsWithoutAnAccessoryAndPressesBeforeACategoryDoNot
       {"name": "Room", "behaviours": [{"class": "DressingRoom", "fields": {
         "Hat": ["hat"], "hatG3": "Hat", "glassesG2": "Glasses",
         "CharObject": ["Item 0", "Item 1"], "psy": [null, null, "HatBurst"]}}]}]})");
-    SelectAnimal::number = 3;
+    PlayerChoices::animal = 3;
     g.open("Room");
     ASSERT_EQ(g.engine().lastSceneError(), "");
     const Vec3 hatFrom = g.find("Hat")->position();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "core/PlayerChoices.h"
 #include "menus/SelectAnimal.h"
 #include "scenes/decoration/FlowerCollision.h"
 
@@ -50,7 +51,7 @@ void wipe(TestGame& g, const std::string& tool, Vec3 end, Vec2 grip, Vec3 dirt, 
 struct Counter {
     TestGame g;
     Counter() {
-        SelectAnimal::number = 1;
+        PlayerChoices::animal = 1;
         g.open("5.CashRegister");
         g.settle(1.3);
     }

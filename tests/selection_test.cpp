@@ -7,6 +7,7 @@
 #include "AdTestSupport.h"
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "menus/SelectAnimal.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/store/Store.h"
@@ -29,10 +30,10 @@ TEST(Selection, StartingResetsTheChoiceAndMakesAnInterstitialDue) {
     } cases[] = {{true, {"show_banner"}}, {false, {}}};
     for (const Case& c : cases) {
         TestGame g;
-        SelectAnimal::number = 3;  // as a replay from the dressing room finds it
+        PlayerChoices::animal = 3;  // as a replay from the dressing room finds it
         GameManager::isBannerHide = c.bannerHidden;
         g.open("2.LevelSelectionScene");
-        EXPECT_EQ(SelectAnimal::number, 0);
+        EXPECT_EQ(PlayerChoices::animal, 0);
         EXPECT_EQ(adCalls(g.trace()), c.calls);
         EXPECT_FALSE(GameManager::isBannerHide);
         EXPECT_TRUE(GameManager::showAds);
@@ -96,11 +97,11 @@ TEST(Selection, EveryTapLeadsOnHalfASecondLaterAndTheLastStoredChoiceCounts) {
         ASSERT_EQ(loads(g), c.loads) << c.what;
         EXPECT_NEAR(traceEvents(g.trace(), "load_scene")[0]["t"].get<double>() - tapped, 0.5, 0.05)
             << c.what;
-        EXPECT_EQ(SelectAnimal::number, c.number) << c.what;
+        EXPECT_EQ(PlayerChoices::animal, c.number) << c.what;
         g.seconds(3);
         EXPECT_EQ(LoadingScene::sceneNumber(), c.loads.back()) << c.what;
         EXPECT_EQ(g.engine().activeSceneName(), c.opened) << c.what;
-        EXPECT_EQ(SelectAnimal::number, c.number) << "kept until the selection starts again";
+        EXPECT_EQ(PlayerChoices::animal, c.number) << "kept until the selection starts again";
     }
 }
 
@@ -183,7 +184,7 @@ TEST(Selection, ATapOnAnAnimalChoosesItWhateverTheBlinkDoesDuringThePress) {
         g.release();
         g.seconds(0.6);
         EXPECT_EQ(loads(g), std::vector<int>{2}) << name << " pressed at frame " << k;
-        EXPECT_EQ(SelectAnimal::number, animal) << name << " pressed at frame " << k;
+        EXPECT_EQ(PlayerChoices::animal, animal) << name << " pressed at frame " << k;
     }
     EXPECT_GE(straddled, 8) << "presses over the start and the end of blinks";
 }

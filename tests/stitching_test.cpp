@@ -11,8 +11,8 @@
 #include "HintHands.h"
 #include "TestGame.h"
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "platform/driver/Driver.h"
-#include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/stitching/StitchingDotCollision.h"
 #include "scenes/stitching/StitchingFrock.h"
 #include "scenes/stitching/StitchingPlay.h"
@@ -59,7 +59,7 @@ class Stitching : public ::testing::Test {
 
     void SetUp() override { openWithCloth(0); }
     void openWithCloth(int cloth) {
-        LayoutSheet::value = cloth;
+        PlayerChoices::cloth = cloth;
         g.open("StitchingScene");
         ASSERT_EQ(g.engine().lastSceneError(), "");
         needle = g.find("Needle");
@@ -105,7 +105,7 @@ TEST(StitchingCloth, EachClothShowsItsOwnFrockAndAnUnknownOneKeepsTheFilesFrock)
     for (const auto& [cloth, picture] : cases) {
         SCOPED_TRACE(cloth);
         TestGame g;
-        LayoutSheet::value = cloth;
+        PlayerChoices::cloth = cloth;
         g.open("StitchingScene");
         ASSERT_EQ(g.engine().lastSceneError(), "");
         EXPECT_EQ(pictureOf(g.find("Frock")), picture);
@@ -374,7 +374,7 @@ TEST(StitchingCount, TheCompletionRunsOnceAtExactlySeventyFive) {
 TEST(StitchingPlayer, PlaysOnFromAHalfStitchedSeam) {
     TestGame g;
     installOfflineAds(g);
-    LayoutSheet::value = 3;
+    PlayerChoices::cloth = 3;
     g.open("StitchingScene");
     ASSERT_EQ(g.engine().lastSceneError(), "");
     const auto dots = dotsOf(g);

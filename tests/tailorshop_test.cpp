@@ -14,6 +14,7 @@
 
 #include "HintHands.h"
 #include "TestGame.h"
+#include "core/PlayerChoices.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/clothlayout/LineCollider.h"
 #include "scenes/clothlayout/ScissorCut.h"
@@ -407,7 +408,7 @@ TEST_F(TailorShop, PlayedToTheEndTheCutPieceIsTheLaidClothAndTheChoiceIsKept) {
     g.release();
 
     g.tap("BtnNext");
-    EXPECT_EQ(LayoutSheet::value, 4) << "stored at once";
+    EXPECT_EQ(PlayerChoices::cloth, 4) << "stored at once";
     EXPECT_EQ(hint(), "");
     g.frames(29);
     EXPECT_TRUE(traceEvents(g.trace(), "load_scene").empty());

@@ -1,13 +1,13 @@
 #include "scenes/clothlayout/LayoutSheet.h"
 
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "platform/engine/Context.h"
 #include "platform/scene/Tween.h"
 #include "tools/TapeRollDrag.h"
 
 using frock::Vec3;
 
-int LayoutSheet::value = 0;
 bool LayoutSheet::scissorcut = false;
 
 const frock::Registered LayoutSheet::registration =
@@ -19,7 +19,7 @@ const frock::Registered LayoutSheet::registration =
         .op("NextScene", &LayoutSheet::NextScene)
         .op("DisplayCutPiece", &LayoutSheet::DisplayCutPiece)
         .routine("NextLevel", &LayoutSheet::NextLevel)
-        .stat("value", &LayoutSheet::value)
+        .stat("value", &PlayerChoices::cloth)
         .stat("scissorcut", &LayoutSheet::scissorcut);
 
 namespace {
@@ -166,7 +166,7 @@ void LayoutSheet::showHint(Hint h) {
 }
 
 frock::Routine LayoutSheet::NextLevel() {
-    value = k;
+    PlayerChoices::cloth = k;
     co_await frock::wait(0.5);
     LoadingScene::LoadScene(Scene::MachineRepair);
 }

@@ -11,8 +11,6 @@
 // A pointing hand shows each step in turn, since nothing here is text.
 class LayoutSheet : public frock::Behaviour {
   public:
-    // The chosen cloth, 0 to 4, for every later scene; set on leaving.
-    static int value;
     // The last cut marker is cut; the next frame shows the result. Set only
     // by `markersCut`.
     static bool scissorcut;

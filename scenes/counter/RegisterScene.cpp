@@ -2,7 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
-#include "menus/SelectAnimal.h"
+#include "core/PlayerChoices.h"
 #include "platform/engine/Context.h"
 #include "platform/scene/Tween.h"
 #include "scenes/counter/RecieptCollision.h"
@@ -58,7 +58,7 @@ void RegisterScene::start() {
     coinsOut = false;
     srr = frock::SpriteRef(animalsprite);
     // An animal this scene has no picture for keeps the one the file shows.
-    if (const frock::PictureRef p = frock::at(animal, SelectAnimal::number); p && srr)
+    if (const frock::PictureRef p = frock::at(animal, PlayerChoices::animal); p && srr)
         srr->picture = p;
     srr.setAlpha(255);
     for (std::size_t i = 0; i < std::size(kPointAt); ++i)
@@ -94,7 +94,7 @@ void RegisterScene::update() {
     } else if (RecieptCollision::given) {
         RecieptCollision::given = false;
         customerCollider(false);
-        game().trace("walk_off", "animal", SelectAnimal::number);
+        game().trace("walk_off", "animal", PlayerChoices::animal);
         tweens().move(animalsprite, kGone, kWalkSeconds).onComplete([this] {
             next.setInteractable(true);
             pars.play();
@@ -114,7 +114,7 @@ frock::Routine RegisterScene::Move() {
     tweens().move(animalsprite, kAtCounter, kWalkSeconds).onComplete([this] {
         customerCollider(true);
         moved = true;
-        game().trace("customer_arrived", "animal", SelectAnimal::number);
+        game().trace("customer_arrived", "animal", PlayerChoices::animal);
     });
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "platform/engine/Context.h"
-#include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/cutting/DotCollision.h"
 
 const frock::Registered CuttingCloths::registration =
@@ -34,7 +34,7 @@ void CuttingCloths::start() {
     fr = game().find("frock");
     srr = frock::SpriteRef(cp);
     ser = frock::SpriteRef(fr);
-    const int cloth = LayoutSheet::value;
+    const int cloth = PlayerChoices::cloth;
     // A cloth the table has no picture for keeps the one the scene shows.
     if (const frock::PictureRef p = frock::at(clothSheet, cloth); p && srr) srr->picture = p;
     if (const frock::PictureRef p = frock::at(Frock, cloth); p && ser) ser->picture = p;

@@ -3,13 +3,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
 #include "platform/engine/Context.h"
-#include "scenes/clothlayout/LayoutSheet.h"
 #include "tools/FlowerDrag.h"
-
-int DressDecoration::db = 0;
-int DressDecoration::df = 0;
-int DressDecoration::dl = 0;
-frock::Vec3 DressDecoration::x{};
 
 const frock::Registered DressDecoration::registration =
     frock::registerBehaviour<DressDecoration>("DressDecoration")
@@ -18,10 +12,10 @@ const frock::Registered DressDecoration::registration =
         .op("PlaceLace", &DressDecoration::PlaceLace)
         .op("OpenNextScene", &DressDecoration::OpenNextScene)
         .routine("NextLevelOpen", &DressDecoration::NextLevelOpen)
-        .stat("db", &DressDecoration::db)
-        .stat("df", &DressDecoration::df)
-        .stat("dl", &DressDecoration::dl)
-        .stat("x", &DressDecoration::x);
+        .stat("db", &PlayerChoices::button)
+        .stat("df", &PlayerChoices::flower)
+        .stat("dl", &PlayerChoices::lace)
+        .stat("x", &PlayerChoices::flowerPlace);
 
 void DressDecoration::bind(frock::Fields& f) {
     f("dressDecor", dressDecor);
@@ -40,10 +34,10 @@ void DressDecoration::bind(frock::Fields& f) {
 void DressDecoration::start() {
     game().camera().aspect = 1.5f;
     GameManager::showAds = true;
-    db = df = dl = 0;
+    PlayerChoices::button = PlayerChoices::flower = PlayerChoices::lace = 0;
     sred = frock::SpriteRef(dressDecor);
     // A cloth this scene has no dress for keeps the dress the file shows.
-    if (const frock::PictureRef picture = frock::at(dress, LayoutSheet::value); picture && sred)
+    if (const frock::PictureRef picture = frock::at(dress, PlayerChoices::cloth); picture && sred)
         sred->picture = picture;
     sred.setAlpha(255);
 }
@@ -73,9 +67,9 @@ frock::Routine DressDecoration::NextLevelOpen() {
     // is where the dressing room shows it. From here on it stays there.
     const FlowerDrag* drag = dFlower.get<FlowerDrag>();
     if (drag)
-        x = drag->restingPlace();
+        PlayerChoices::flowerPlace = drag->restingPlace();
     else if (const frock::Object* flower = dFlower.get())
-        x = flower->localPosition();
+        PlayerChoices::flowerPlace = flower->localPosition();
     dFlower.detach<FlowerDrag>();
     co_await frock::wait(2);
     LoadingScene::LoadScene(Scene::Counter);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/PlayerChoices.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Picture.h"
@@ -13,11 +14,6 @@
 // for the dressing room and opens the cash register.
 class DressDecoration : public frock::Behaviour {
   public:
-    // The chosen button, flower and lace pictures, for the dressing room.
-    static int db, df, dl;
-    // The flower's place on the dress (local to it) when the child went on.
-    static frock::Vec3 x;
-
     frock::ObjectRef dressDecor;
     frock::ObjectRef dbutton, dFlower, dLace;
     std::vector<frock::PictureRef> dress;  // by cloth
@@ -29,9 +25,9 @@ class DressDecoration : public frock::Behaviour {
     void bind(frock::Fields& f) override;
     void start() override;
 
-    void PlaceButton(int p) { place(dbutton, button, p, db); }
-    void PlaceFlower(int f) { place(dFlower, Flower, f, df); }
-    void PlaceLace(int l) { place(dLace, Lace, l, dl); }
+    void PlaceButton(int p) { place(dbutton, button, p, PlayerChoices::button); }
+    void PlaceFlower(int f) { place(dFlower, Flower, f, PlayerChoices::flower); }
+    void PlaceLace(int l) { place(dLace, Lace, l, PlayerChoices::lace); }
     void OpenNextScene();
 
     static const frock::Registered registration;

@@ -2,10 +2,8 @@
 
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
-#include "menus/SelectAnimal.h"
+#include "core/PlayerChoices.h"
 #include "platform/engine/Context.h"
-#include "scenes/clothlayout/LayoutSheet.h"
-#include "scenes/decoration/DressDecoration.h"
 
 const frock::Registered DressingRoom::registration =
     frock::registerBehaviour<DressingRoom>("DressingRoom")
@@ -78,15 +76,15 @@ void DressingRoom::start() {
         GameManager::isBannerHide = false;
     }
     // A choice this scene has no picture for keeps the picture the file shows.
-    wear(Face, frock::at(characterFace, SelectAnimal::number));
-    wear(Body, frock::at(characterBody, SelectAnimal::number));
-    wear(Dress, frock::at(Dresses, LayoutSheet::value));
-    wear(flower, frock::at(Flower, DressDecoration::df));
-    wear(button, frock::at(Button, DressDecoration::db));
-    wear(lace, frock::at(Lace, DressDecoration::dl));
+    wear(Face, frock::at(characterFace, PlayerChoices::animal));
+    wear(Body, frock::at(characterBody, PlayerChoices::animal));
+    wear(Dress, frock::at(Dresses, PlayerChoices::cloth));
+    wear(flower, frock::at(Flower, PlayerChoices::flower));
+    wear(button, frock::at(Button, PlayerChoices::button));
+    wear(lace, frock::at(Lace, PlayerChoices::lace));
     CharacterAdjustment();
     for (const frock::ObjectRef& o : {Face, Body, Dress, flower, button, lace}) o.setAlpha(255);
-    if (flower) flower->setLocalPosition(DressDecoration::x);
+    if (flower) flower->setLocalPosition(PlayerChoices::flowerPlace);
 }
 
 void DressingRoom::CharacterAdjustment() {
@@ -99,7 +97,7 @@ void DressingRoom::CharacterAdjustment() {
         {{-1.28f, 0.11f, 0}, {-0.95f, -1.93f, 0}},
         {{-1.26f, -0.06f, 0}, {-0.91f, -1.93f, 0}},
     };
-    const int animal = SelectAnimal::number;
+    const int animal = PlayerChoices::animal;
     if (animal == 0) game().log("here");
     if (animal < 0 || animal >= static_cast<int>(std::size(kPlaces))) return;
     const Place& p = kPlaces[animal];
@@ -135,7 +133,7 @@ void DressingRoom::fillButtons(const std::vector<frock::PictureRef>& pictures, i
 }
 
 void DressingRoom::ObjectPressed(int op) {
-    const int animal = SelectAnimal::number;
+    const int animal = PlayerChoices::animal;
     switch (choice) {
         case kNeckCollar:
             if (!wear(neckCollarG4, frock::at(NeckCollar, op))) return;

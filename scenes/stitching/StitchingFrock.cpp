@@ -1,8 +1,8 @@
 #include "scenes/stitching/StitchingFrock.h"
 
 #include "core/LoadingScene.h"
+#include "core/PlayerChoices.h"
 #include "platform/engine/Context.h"
-#include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/stitching/StitchingDotCollision.h"
 
 const frock::Registered StitchingFrock::registration =
@@ -28,7 +28,8 @@ void StitchingFrock::start() {
     for (frock::Object* d : game().withTag("Dot")) dots.emplace_back(d);
     spr = frock::SpriteRef(frock);
     // A cloth this scene has no frock for keeps the frock the file shows.
-    if (const frock::PictureRef picture = frock::at(frockArray, LayoutSheet::value); picture && spr)
+    if (const frock::PictureRef picture = frock::at(frockArray, PlayerChoices::cloth);
+        picture && spr)
         spr->picture = picture;
     spr.setAlpha(255);
     for (const auto& d : dots) d.setAlpha(255);
