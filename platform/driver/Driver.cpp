@@ -212,16 +212,14 @@ bool Driver::watchdog() {
 bool Driver::plan(const std::string& scene) {
     const ScenePlayer* p = Autoplay::instance().find(scene);
     if (!p) return false;
-    auto cmds = (*p)(choices_, engine_);
+    const Plan own = (*p)(choices_, engine_);
     // An interstitial the loading screen left keeps the finger: the
     // child closes it before playing the scene.
-    auto closing = closeShownInterstitial(engine_);
-    queue_.assign(closing.begin(), closing.end());
-    for (const ScenePlayer& first : Autoplay::instance().beforeEveryScene()) {
-        auto c = first(choices_, engine_);
-        queue_.insert(queue_.end(), c.begin(), c.end());
-    }
-    queue_.insert(queue_.end(), cmds.begin(), cmds.end());
+    Plan all = closeShownInterstitial(engine_);
+    for (const ScenePlayer& first : Autoplay::instance().beforeEveryScene())
+        all.then(first(choices_, engine_));
+    all.then(own);
+    queue_.assign(all.commands().begin(), all.commands().end());
     active_.reset();
     idleSince_ = -1;
     return true;
@@ -311,8 +309,8 @@ bool Driver::monkeyStep() {
     }
     if (eventsLeft_ > 0) {
         --eventsLeft_;
-        auto cmds = Monkey::event(dice_, engine_, hooks_.gotoNumbers);
-        queue_.assign(cmds.begin(), cmds.end());
+        const Plan event = Monkey::event(dice_, engine_, hooks_.gotoNumbers);
+        queue_.assign(event.commands().begin(), event.commands().end());
         return true;
     }
     // The child has had its go: the built-in player must finish the scene
