@@ -107,7 +107,7 @@ void UIEffectAndAdsScript::unmuteSounds() {
 }
 
 frock::Routine UIEffectAndAdsScript::StopAnimations() {
-    co_await frock::wait(1.0);
+    co_await frock::wait(kPopUpAfter);
     muteOtherSounds();
     personalizeObjectPopUp.show();
     websiteButton.hide();

@@ -39,6 +39,9 @@ class UIEffectAndAdsScript : public frock::Behaviour {
 
     const std::vector<int>& hiddenBeforehand() const { return buttonsWhichAreFalse; }
 
+    // The privacy popup comes this long after the menu opens.
+    static constexpr double kPopUpAfter = 1;
+
     static const frock::Registered registration;
 
   private:

@@ -4,9 +4,7 @@
 namespace {
 using frock::driver::PassingScene;
 using frock::driver::PlayerRegistration;
-const auto nothing = [](frock::Random&, frock::Engine&) {
-    return std::vector<frock::driver::Command>{};
-};
+const auto nothing = [](frock::Random&, frock::Engine&) { return frock::driver::Plan{}; };
 const PlayerRegistration title{"TitleScene", nothing};
 const PassingScene loading{"LoadingScene"};
 }  // namespace

@@ -6,6 +6,8 @@
 namespace {
 const frock::driver::BeforeEverySceneRegistration closeBackDialog{
     [](frock::Random&, frock::Engine& e) {
-        return frock::driver::commands(e.world().find("BackNoBtn") ? "tap BackNoBtn\n" : "");
+        frock::driver::Plan p;
+        if (e.world().find("BackNoBtn")) p.tap("BackNoBtn");
+        return p;
     }};
 }  // namespace

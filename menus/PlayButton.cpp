@@ -27,9 +27,9 @@ void PlayButton::start() {
     e.camera().aspect = 1.5f;
     // The buttons roll in from either side, turning opposite ways.
     tweens().rotateBy(sb.ref(), -360, 1).loops(3);
-    tweens().move(sb.ref(), {-0.3f, -1.95f, 0}, 1.5f);
+    tweens().move(sb.ref(), {-0.3f, -1.95f, 0}, kRollInSeconds);
     tweens().rotateBy(ru.ref(), 360, 1).loops(3);
-    tweens().move(ru.ref(), {0.37f, -2.49f, 0}, 1.5f);
+    tweens().move(ru.ref(), {0.37f, -2.49f, 0}, kRollInSeconds);
 }
 
 void PlayButton::RateUsButtonClicked() {

@@ -19,6 +19,9 @@ class PlayButton : public frock::Behaviour {
     // The music kept alive from the latest visit to the menu.
     static frock::ObjectRef bgMusic;
 
+    // The play and rate buttons roll in for this long before they stand still.
+    static constexpr float kRollInSeconds = 1.5f;
+
     void bind(frock::Fields& f) override {
         f("sb", sb);
         f("ru", ru);

@@ -34,7 +34,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/driver/Plan.h"
+
 extern char** environ;
+
+// A built-in player's plan as the script lines the binary reads.
+inline std::string scriptOf(const frock::driver::Plan& plan) {
+    return frock::driver::writeScript(plan.commands());
+}
 
 // What one run left: its exit status (or 128 + the signal that ended it),
 // what it wrote to stdout and stderr, and its trace.

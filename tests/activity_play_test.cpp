@@ -5,10 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameBinary.h"
-#include "TestGame.h"
-#include "scenes/clothlayout/TailorShopPlay.h"
-#include "scenes/machinerepair/MiniGamePlay.h"
+#include "FreshPlays.h"
 
 using nlohmann::json;
 
@@ -23,8 +20,8 @@ TEST_F(ActivityPlay, AChildsPlayThroughTheRealInputPathReachesTheDotGame) {
     const int cloth = 2;
     // Straight to the cloth layout; the next scene starts about 2.3 s after
     // its next button (0.5 s, then the loading screen).
-    const GameRun r = game.run({}, "goto 2\nwait 1.75\n" + tailorShopPlay(cloth) + "wait 2.6\n" +
-                                       miniGamePlay() + "wait 1\nstate\nquit\n");
+    const GameRun r = game.run({}, "goto 2\nwait 1.75\n" + freshTailorShop(cloth) + "wait 2.6\n" +
+                                       freshMachineRepair() + "wait 1\nstate\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.events("error").empty()) << r.err;
     EXPECT_EQ(r.sceneNumbers(), (std::vector<int>{2, 3, 4}));

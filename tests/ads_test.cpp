@@ -280,8 +280,11 @@ namespace {
 // The built-in player meets an interstitial that a loading screen left over
 // the scene it opened, and closes it with the finger before playing.
 TEST(BuiltInPlayer, ClosesAShownInterstitialBeforePlayingTheScene) {
-    driver::Autoplay::instance().add("AdCovered",
-                                     [](Random&, Engine&) { return driver::commands("state\n"); });
+    driver::Autoplay::instance().add("AdCovered", [](Random&, Engine&) {
+        driver::Plan p;
+        p.state();
+        return p;
+    });
     for (const bool covered : {true, false}) {
         TestGame g(true, true);
         OfflineAdService& ads = installOfflineAds(g);

@@ -19,7 +19,7 @@ namespace {
 std::string freshPlay() {
     TestGame g;
     g.open("5.CashRegister");
-    return counterPlay(counterProgress(g.engine()));
+    return scriptOf(counterPlay(counterProgress(g.engine())));
 }
 
 // The lines from `from` up to and with the first "wait 0.7" after it.

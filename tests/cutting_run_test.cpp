@@ -17,7 +17,7 @@ namespace {
 std::string freshCut() {
     TestGame g;
     g.open("CuttingScene");
-    return cuttingPlay(cuttingProgress(g.engine()));
+    return scriptOf(cuttingPlay(cuttingProgress(g.engine())));
 }
 
 TEST(CuttingRun, AScriptedCutAsksForTheStitchingWithAnInterstitial) {

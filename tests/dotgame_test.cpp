@@ -389,7 +389,7 @@ TEST_F(DotGame, ThePlayerPlaysOnFromWhatItSees) {
             if (std::hypot(o->position().x - d.x, o->position().y - d.y) < 1e-4f) {
                 EXPECT_TRUE(hasCircle(*o)) << o->name() << " is done already";
             }
-    const std::string plan = dotGamePlay(half);
+    const std::string plan = scriptOf(dotGamePlay(half));
     EXPECT_EQ(plan.find("wait 2.1"), std::string::npos) << "no popup to wait for";
     std::size_t sweeps = 0;
     for (std::size_t at = plan.find("\ndrag "); at != std::string::npos;
@@ -399,7 +399,7 @@ TEST_F(DotGame, ThePlayerPlaysOnFromWhatItSees) {
 
     DotGameProgress done;
     done.nextUsable = true;
-    EXPECT_EQ(dotGamePlay(done), "wait 0.3\ntap BtnNext\n");
+    EXPECT_EQ(scriptOf(dotGamePlay(done)), "wait 0.3\ntap BtnNext\n");
 }
 
 // The game binary, driven by a script as a child plays: from the machine
@@ -410,7 +410,7 @@ TEST(DotGameRun, AScriptedPlayAsksForTheCuttingWithOneInterstitial) {
     {
         TestGame g;
         g.open("7.1MiniGame2");
-        play = dotGamePlay(dotGameProgress(g.engine()));
+        play = scriptOf(dotGamePlay(dotGameProgress(g.engine())));
     }
     GameBinary game;
     // The loading screen takes about 1.7 s; the next one fills in as long.

@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "FreshPlays.h"
 #include "GameBinary.h"
 #include "TestGame.h"
 #include "platform/engine/App.h"
-#include "scenes/clothlayout/TailorShopPlay.h"
 #include "scenes/decoration/DecorationPlay.h"
 #include "scenes/dressing/DressingPlay.h"
 
@@ -26,7 +26,7 @@ std::string freshDressing(std::uint64_t seed) {
     TestGame g;
     g.open("6.DressingScene");
     frock::Random choices(seed);
-    return dressingPlay(dressingProgress(g.engine()), choices);
+    return scriptOf(dressingPlay(dressingProgress(g.engine()), choices));
 }
 
 std::string inspectWorn() {
@@ -83,13 +83,13 @@ TEST(DressingRun, TheChoicesOfTheEarlierScenesReachTheCustomer) {
         g.open("4.DecorationScene");
         ASSERT_EQ(g.engine().lastSceneError(), "");
         frock::Random choices(5);
-        decorate = decorationPlay(decorationProgress(g.engine()), choices);
+        decorate = scriptOf(decorationPlay(decorationProgress(g.engine()), choices));
     }
     const std::string play = freshDressing(4);
     GameBinary game;
     const GameRun r =
         game.run({}, "goto 1\nwait 2.8\ntap #SelectAnimal.AnimalSelect:" + std::to_string(animal) +
-                         "\nwait 2.3\n" + tailorShopPlay(cloth) + "wait 0.7\ngoto 7\nwait 1.75\n" +
+                         "\nwait 2.3\n" + freshTailorShop(cloth) + "wait 0.7\ngoto 7\nwait 1.75\n" +
                          decorate + "wait 2.3\ngoto 9\nwait 1.75\n" + inspectWorn() + "state\n" +
                          play + "wait 2.3\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;

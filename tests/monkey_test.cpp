@@ -30,15 +30,22 @@ int StickyDoor::presses = 0;
 const Registered StickyDoor::registration =
     registerBehaviour<StickyDoor>("StickyDoor").op("Push", &StickyDoor::Push);
 
-const driver::PlayerRegistration stickyPlayer{
-    "ReplanStart", [](Random&, Engine&) { return driver::commands("tap Door\n"); }};
+const driver::PlayerRegistration stickyPlayer{"ReplanStart", [](Random&, Engine&) {
+                                                  driver::Plan p;
+                                                  p.tap("Door");
+                                                  return p;
+                                              }};
 
 // A player's command that finds nothing (a button a child's dialog hid) is a
 // miss the player gets over by looking again, not a failure of the run.
-const driver::PlayerRegistration missingPlayer{
-    "MissStart", [](Random&, Engine& e) {
-        return driver::commands(e.world().find("Gone") ? "wait 0.5\ntap Gone\n" : "tap Door\n");
-    }};
+const driver::PlayerRegistration missingPlayer{"MissStart", [](Random&, Engine& e) {
+                                                   driver::Plan p;
+                                                   if (e.world().find("Gone"))
+                                                       p.wait(0.5).tap("Gone");
+                                                   else
+                                                       p.tap("Door");
+                                                   return p;
+                                               }};
 
 // A scene with the sticky door (and an object "Gone" to take away), leading
 // to "ReplanNext"; the built-in player plays it from its start.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PipeGuard.h"
+#include "platform/driver/Plan.h"
 
 namespace frock::driver {
 
@@ -189,6 +190,66 @@ TEST(ScriptParse, EmptyTextIsAnEmptyScript) {
         ASSERT_TRUE(std::holds_alternative<Script>(result)) << text;
         EXPECT_TRUE(std::get<Script>(result).commands.empty());
     }
+}
+
+// Commands without their line numbers, as a plan gives them.
+std::vector<Command> unnumbered(std::vector<Command> commands) {
+    for (Command& c : commands) c.line = 0;
+    return commands;
+}
+
+std::vector<Command> parsed(const std::string& text) {
+    auto result = parseScript(text);
+    const Script* script = std::get_if<Script>(&result);
+    EXPECT_NE(script, nullptr) << std::get<ParseError>(result).message;
+    return script ? unnumbered(script->commands) : std::vector<Command>{};
+}
+
+// A built-in player's moves drive the finger exactly as the script lines of
+// the same name: seconds to the same whole frames, points to the thousandth
+// as a line writes them, targets found the same way (and named alike in a
+// miss).
+TEST(ScriptPlan, EachMoveIsTheCommandOfItsScriptLine) {
+    struct Case {
+        Plan plan;
+        std::string line;
+    };
+    std::vector<Case> cases(14);
+    cases[0] = {Plan().wait(1.3), "wait 1.3"};
+    cases[1] = {Plan().wait(0.12), "wait 0.120"};
+    cases[2] = {Plan().frames(7), "frames 7"};
+    cases[3] = {Plan().tap("Cloth 2"), "tap \"Cloth 2\""};
+    cases[4] = {Plan().tap(buttonCalling("SelectAnimal", "AnimalSelect", 3)),
+                "tap #SelectAnimal.AnimalSelect:3"};
+    cases[5] = {Plan().tap(buttonCalling("PlayButton", "PlayButtonClicked")),
+                "tap #PlayButton.PlayButtonClicked"};
+    cases[6] = {Plan().press("Tracer", {0.12345f, -1.0625f}), "press Tracer 0.123 -1.062"};
+    cases[7] = {Plan().press("Wrench"), "press Wrench"};
+    cases[8] = {Plan().pressAt({-0.9500001f, 2.0004999f}), "press -0.950 2.000"};
+    cases[9] = {Plan().dragTo({1.23456f, 0.5f}, 0.25), "drag 1.235 0.500 0.25"};
+    cases[10] = {Plan().dragOnto("ln1", 0.001), "drag ln1 0.001"};
+    cases[11] = {Plan().orbit("Wrench", -350, 1.5), "orbit Wrench -350 1.5"};
+    cases[12] = {Plan().release().backKey().gotoScene(9).state(),
+                 "release\nkey back\ngoto 9\nstate"};
+    cases[13] = {Plan(4).pressAt({0.12345f, 1.00005f}), "press 0.1235 1.0000"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(c.plan.commands(), parsed(c.line));
+    }
+}
+
+// Written out and read back, commands are the same: what a test hands the
+// game binary as a script is the plan the player made.
+TEST(ScriptPlan, WrittenCommandsReadBackTheSame) {
+    const std::string text =
+        "wait 1.3\nframes 4\ntap \"Item \\\"3\\\"\"\ntap #DressDecoration.OpenNextScene\n"
+        "tap #SelectAnimal.AnimalSelect:-1\ntap LayoutSheet.clothButton[2]\ntap @Needle\n"
+        "press tag:cloth[0] 0.1 -0.2\npress 1e-5 -3.3\ndrag 0.123 0.456 0.4\ndrag ln1\n"
+        "orbit Wrench 350.5 1.5\nrelease\nkey back\ngoto 7\nshot end\nstate\ninspect "
+        "Flower\nquit\n";
+    const std::vector<Command> commands = parsed(text);
+    ASSERT_EQ(commands.size(), 19u);
+    EXPECT_EQ(parsed(writeScript(commands)), commands) << writeScript(commands);
 }
 
 struct BadLine {

@@ -230,7 +230,8 @@ int playerChoice(TestGame& g, std::uint64_t seed) {
     EXPECT_NE(player, nullptr);
     if (!player) return -1;
     Random choices(seed);
-    for (const driver::Command& c : (*player)(choices, g.engine()))
+    const driver::Plan plan = (*player)(choices, g.engine());
+    for (const driver::Command& c : plan.commands())
         if (c.op == driver::Command::Op::Tap && c.ref && c.ref->member == "AnimalSelect")
             return c.ref->arg.value_or(-1);
     return -1;

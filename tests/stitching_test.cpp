@@ -411,8 +411,8 @@ TEST(StitchingRun, AScriptedRunStitchesTheFrockAndAsksForTheDecoration) {
     }
     ASSERT_EQ(fresh.dotsLeft.size(), static_cast<std::size_t>(StitchingFrock::kDots));
     GameBinary game;
-    const GameRun r =
-        game.run({}, "goto 6\nwait 1.75\n" + stitchingPlay(fresh) + "wait 1\nstate\nquit\n");
+    const GameRun r = game.run(
+        {}, "goto 6\nwait 1.75\n" + scriptOf(stitchingPlay(fresh)) + "wait 1\nstate\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.events("error").empty()) << r.err;
     EXPECT_EQ(r.sceneNumbers(), (std::vector<int>{6, 7}));

@@ -1,8 +1,5 @@
 #include "platform/driver/Autoplay.h"
 
-#include <cstdio>
-#include <stdexcept>
-
 namespace frock::driver {
 
 Autoplay& Autoplay::instance() {
@@ -29,23 +26,6 @@ void Autoplay::addPassing(const std::string& scene) {
 
 bool Autoplay::passing(const std::string& scene) const {
     return passing_.count(scene) > 0;
-}
-
-std::vector<Command> commands(const std::string& text) {
-    auto parsed = parseScript(text);
-    if (auto* err = std::get_if<ParseError>(&parsed))
-        throw std::logic_error("autoplay script: " + err->message);
-    return std::get<Script>(parsed).commands;
-}
-
-std::string scriptNumber(float v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
-    return buf;
-}
-
-std::string scriptPoint(Vec2 p) {
-    return scriptNumber(p.x) + " " + scriptNumber(p.y);
 }
 
 }  // namespace frock::driver

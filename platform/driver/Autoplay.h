@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/driver/Script.h"
+#include "platform/driver/Plan.h"
 #include "platform/engine/App.h"
 
 namespace frock {
@@ -16,9 +16,9 @@ class Engine;
 
 namespace frock::driver {
 
-// How the built-in player plays one scene: the commands to run once the
-// scene has started, choices drawn from the player's own generator.
-using ScenePlayer = std::function<std::vector<Command>(Random& choices, Engine& engine)>;
+// How the built-in player plays one scene: the moves to make once the scene
+// has started, choices drawn from the player's own generator.
+using ScenePlayer = std::function<Plan(Random& choices, Engine& engine)>;
 
 class Autoplay {
   public:
@@ -59,24 +59,16 @@ struct BeforeEverySceneRegistration {
 // Registers a scene a run passes through many times: `const PassingScene p{"Scene"};`
 struct PassingScene {
     explicit PassingScene(const std::string& scene) {
-        Autoplay::instance().add(scene, [](Random&, Engine&) { return std::vector<Command>{}; });
+        Autoplay::instance().add(scene, [](Random&, Engine&) { return Plan{}; });
         Autoplay::instance().addPassing(scene);
     }
 };
 
-// Parses a few script lines for a player (a bad line is a programming error).
-std::vector<Command> commands(const std::string& text);
-
-// A number and a point as a player writes them into its script lines: to the
-// thousandth, the same on every machine.
-std::string scriptNumber(float v);
-std::string scriptPoint(Vec2 p);
-
-// The usual player: it reads how far its scene has got from the screen and
-// writes the rest of its play from there.
+// The usual player: it reads how far its scene has got from what the scene's
+// behaviours show and plans the rest of its play from there.
 template <class Progress>
-ScenePlayer playOn(Progress (*read)(Engine&), std::string (*play)(const Progress&)) {
-    return [read, play](Random&, Engine& e) { return commands(play(read(e))); };
+ScenePlayer playOn(Progress (*read)(Engine&), Plan (*play)(const Progress&)) {
+    return [read, play](Random&, Engine& e) { return play(read(e)); };
 }
 
 }  // namespace frock::driver

@@ -8,10 +8,10 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/driver/Autoplay.h"
 #include "platform/driver/FramePacer.h"
-#include "platform/driver/InterstitialCloser.h"
-#include "platform/driver/Monkey.h"
+#include "platform/driver/PlayerRuns.h"
+#include "platform/driver/RandomPlay.h"
+#include "platform/driver/ScriptRun.h"
 #include "platform/engine/Trace.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
@@ -144,32 +144,23 @@ Driver::~Driver() {
 }
 
 void Driver::setScript(Script s) {
-    scripted_ = true;
-    queue_.assign(s.commands.begin(), s.commands.end());
+    mode_ = std::make_unique<ScriptRun>(std::move(s));
 }
 
 void Driver::setAutoplay(int runs, std::uint64_t seed) {
-    autoplay_ = runs > 0;
-    runsLeft_ = runs;
-    // A generator of its own, so a seed gives the same game whether or not
-    // the player plays it.
-    choices_.reseed(seed ^ 0x5eed5eedULL);
+    if (runs > 0) mode_ = std::make_unique<PlayerRuns>(runs, seed);
 }
 
 void Driver::setMonkey(int sessions, int events, std::uint64_t seed) {
-    monkey_ = sessions > 0;
-    sessionsLeft_ = sessions;
-    events_ = eventsLeft_ = events;
-    dice_.reseed(seed ^ 0x6d6f6e6bULL);
-    choices_.reseed(seed ^ 0x5eed5eedULL);
+    if (sessions > 0)
+        mode_ = std::make_unique<RandomPlay>(sessions, events, seed, hooks_.gotoNumbers);
 }
 
 void Driver::sceneStarted(const std::string& name) {
     lastSceneChange_ = engine_.time().unscaledTime();
     ++sceneChanges_;
     if (watch_) watch_->sceneIs(name);
-    if (!autoplay_) return;
-    startedScene_ = name;
+    if (mode_) mode_->sceneStarted(name);
 }
 
 int Driver::run() {
@@ -190,10 +181,6 @@ int Driver::run() {
     return (scriptErrors_ > 0 || stalled_ || failed_ || engine_.trace().failed()) ? 1 : 0;
 }
 
-bool Driver::driven() const {
-    return scripted_ || autoplay_ || (monkey_ && handedOver_);
-}
-
 bool Driver::watchdog() {
     if (!driven() || engine_.time().unscaledTime() - lastSceneChange_ < kWatchdogSeconds)
         return false;
@@ -209,37 +196,13 @@ bool Driver::watchdog() {
     return true;
 }
 
-bool Driver::plan(const std::string& scene) {
-    const ScenePlayer* p = Autoplay::instance().find(scene);
-    if (!p) return false;
-    auto cmds = (*p)(choices_, engine_);
-    // An interstitial the loading screen left keeps the finger: the
-    // child closes it before playing the scene.
-    auto closing = closeShownInterstitial(engine_);
-    queue_.assign(closing.begin(), closing.end());
-    for (const ScenePlayer& first : Autoplay::instance().beforeEveryScene()) {
-        auto c = first(choices_, engine_);
-        queue_.insert(queue_.end(), c.begin(), c.end());
-    }
-    queue_.insert(queue_.end(), cmds.begin(), cmds.end());
+void Driver::play(const std::vector<Command>& commands) {
+    queue_.assign(commands.begin(), commands.end());
     active_.reset();
-    idleSince_ = -1;
-    return true;
 }
 
-void Driver::replanWhenIdle() {
-    if (active_ || !queue_.empty()) {
-        idleSince_ = -1;
-        return;
-    }
-    const double now = engine_.time().unscaledTime();
-    if (idleSince_ < 0) {
-        idleSince_ = now;
-    } else if (now - idleSince_ >= kReplanSeconds) {
-        // A press lost to something that moved under the finger: look again.
-        engine_.trace().event("replan", {{"scene", engine_.activeSceneName()}});
-        plan(engine_.activeSceneName());
-    }
+void Driver::watchFromNow() {
+    lastSceneChange_ = engine_.time().unscaledTime();
 }
 
 namespace {
@@ -277,53 +240,7 @@ void Driver::freshRun() {
     Registry::instance().resetStatics();
     engine_.resetWorld();
     engine_.openScene(hooks_.firstScene);
-    startedScene_.clear();
-    playedThisRun_.clear();
-    idleSince_ = -1;
-    lastSceneChange_ = engine_.time().unscaledTime();
-}
-
-bool Driver::monkeyStep() {
-    // The child may well find the exit dialog's yes: the game ends as it
-    // should, and starts again for the rest of the session.
-    if (engine_.app().quitRequested()) {
-        engine_.app().clearQuit();
-        engine_.trace().event("monkey_restart");
-        freshRun();
-        return true;
-    }
-    // As with the built-in player's runs, a session is as far as the game
-    // goes once the next scene cannot be opened.
-    const bool noFurther = handedOver_ && engine_.sceneFailures() != failuresSeen_;
-    failuresSeen_ = engine_.sceneFailures();
-    if (noFurther || (handedOver_ && sceneChanges_ != changesAtHandover_)) {
-        engine_.trace().event("monkey_session_end", {{"scene", engine_.activeSceneName()}});
-        if (--sessionsLeft_ <= 0) return false;
-        freshRun();
-        eventsLeft_ = events_;
-        handedOver_ = false;
-        return true;
-    }
-    if (active_ || !queue_.empty()) return true;
-    if (handedOver_) {
-        replanWhenIdle();
-        return true;
-    }
-    if (eventsLeft_ > 0) {
-        --eventsLeft_;
-        auto cmds = Monkey::event(dice_, engine_, hooks_.gotoNumbers);
-        queue_.assign(cmds.begin(), cmds.end());
-        return true;
-    }
-    // The child has had its go: the built-in player must finish the scene
-    // from wherever it was left.
-    handedOver_ = true;
-    changesAtHandover_ = sceneChanges_;
-    lastSceneChange_ = engine_.time().unscaledTime();
-    engine_.input().push(Input::Kind::Release, engine_.input().pointer());
-    engine_.trace().event("monkey_handover", {{"scene", engine_.activeSceneName()}});
-    if (!plan(engine_.activeSceneName())) changesAtHandover_ = -1;  // nothing to finish
-    return true;
+    watchFromNow();
 }
 
 bool Driver::failRun(const std::string& text) {
@@ -333,45 +250,16 @@ bool Driver::failRun(const std::string& text) {
     return false;
 }
 
-bool Driver::autoplayStep() {
-    if (engine_.sceneFailures() != failuresSeen_) {
-        failuresSeen_ = engine_.sceneFailures();
-        return failRun("the run cannot go on from " + engine_.activeSceneName() + ": " +
-                       engine_.lastSceneError());
-    }
-    if (startedScene_.empty()) {
-        replanWhenIdle();
-        return true;
-    }
-    const std::string scene = std::exchange(startedScene_, {});
-    if (!Autoplay::instance().passing(scene) && !playedThisRun_.insert(scene).second) {
-        // Back at a scene the run has played: it has gone all the way round,
-        // and the next starts afresh.
-        engine_.trace().event("run_complete", {{"scene", scene}});
-        if (--runsLeft_ <= 0) return false;
-        freshRun();
-        return true;
-    }
-    if (plan(scene)) return true;
-    // A scene with no player of its own is as far as the built-in player goes.
-    if (--runsLeft_ <= 0) return false;
-    freshRun();
-    return true;
-}
-
 bool Driver::step() {
     if (watch_) watch_->stepped(driven());
-    if (done_ || (!monkey_ && engine_.app().quitRequested()) || stopSignal() != 0) return false;
+    const bool quitEnds = !mode_ || mode_->endsOnQuit();
+    if (done_ || (quitEnds && engine_.app().quitRequested()) || stopSignal() != 0) return false;
     if (watchdog()) return false;
     if (maxTime_ && engine_.time().unscaledTime() + kStep / 2 >= *maxTime_) return false;
 
-    if (monkey_) {
-        if (!monkeyStep()) return false;
-    } else if (autoplay_) {
-        if (!autoplayStep()) return false;
-    }
+    if (mode_ && !mode_->between(*this)) return false;
     if (!runBetweenFrames()) return false;
-    if (scripted_ && !active_ && queue_.empty()) return false;
+    if (mode_ && !mode_->goesOn(*this)) return false;
 
     feed();
     engine_.frame(kStep);
@@ -600,7 +488,7 @@ void Driver::inspectEvent(const Command& c) {
 }
 
 void Driver::error(const Command& c, const std::string& what) {
-    if (!scripted_) {
+    if (!mode_ || !mode_->missFails()) {
         // The built-in player aimed at something that went while it played
         // (a child's dialog came up, a button hid): it looks again when its
         // scene does not move on, and the watchdog ends a run it cannot

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/driver/Script.h"
+#include "platform/driver/Plan.h"
 
 namespace frock {
 class Engine;
@@ -10,9 +8,9 @@ class Engine;
 
 namespace frock::driver {
 
-// The commands that close the house interstitial if one covers the screen,
+// The moves that close the house interstitial if one covers the screen,
 // none otherwise. The built-in player runs them before a scene's own player:
 // any loading screen can leave one over the scene it opens.
-std::vector<Command> closeShownInterstitial(Engine& engine);
+Plan closeShownInterstitial(Engine& engine);
 
 }  // namespace frock::driver

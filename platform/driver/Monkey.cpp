@@ -1,8 +1,5 @@
 #include "platform/driver/Monkey.h"
 
-#include <sstream>
-
-#include "platform/driver/Autoplay.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/World.h"
@@ -41,33 +38,30 @@ Vec3 somewhere(Random& dice, Engine& e) {
 
 }  // namespace
 
-std::vector<Command> Monkey::event(Random& dice, Engine& e, const std::vector<int>& gotoNumbers) {
-    std::ostringstream s;
-    s.precision(4);
-    s << std::fixed;
+Plan Monkey::event(Random& dice, Engine& e, const std::vector<int>& gotoNumbers) {
+    // Its points and seconds to the ten-thousandth, as they have always been
+    // drawn, so a seed's session stays the same.
+    Plan plan(4);
     const int roll = dice.range(0, 100);
     const Vec3 at = somewhere(dice, e);
     if (roll < 35) {
-        s << "press " << at.x << ' ' << at.y << "\nrelease\n";
+        plan.pressAt(at.xy()).release();
     } else if (roll < 65) {
         const Vec3 to = somewhere(dice, e);
-        s << "press " << at.x << ' ' << at.y << "\ndrag " << to.x << ' ' << to.y << ' '
-          << between(dice, 0.05f, 1.0f) << '\n';
+        plan.pressAt(at.xy()).dragTo(to.xy(), toPlaces(between(dice, 0.05f, 1.0f), 4));
         // Sometimes the finger stays down into the next event.
-        if (dice.range(0, 10) < 8) s << "release\n";
+        if (dice.range(0, 10) < 8) plan.release();
     } else if (roll < 75) {
-        s << "press " << at.x << ' ' << at.y << "\nframes " << dice.range(1, 90) << "\nrelease\n";
+        plan.pressAt(at.xy()).frames(dice.range(1, 90)).release();
     } else if (roll < 80) {
-        s << "key back\n";
+        plan.backKey();
     } else if (roll < 98 || gotoNumbers.empty()) {
-        s << "wait " << between(dice, 0.0f, 1.5f) << '\n';
+        plan.wait(toPlaces(between(dice, 0.0f, 1.5f), 4));
     } else {
-        s << "goto "
-          << gotoNumbers[static_cast<std::size_t>(
-                 dice.range(0, static_cast<int>(gotoNumbers.size())))]
-          << '\n';
+        plan.gotoScene(gotoNumbers[static_cast<std::size_t>(
+            dice.range(0, static_cast<int>(gotoNumbers.size())))]);
     }
-    return commands(s.str());
+    return plan;
 }
 
 }  // namespace frock::driver

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/driver/Script.h"
+#include "platform/driver/Plan.h"
 #include "platform/engine/App.h"
 
 namespace frock {
@@ -18,9 +18,8 @@ namespace frock::driver {
 // and tools a real child finds.
 class Monkey {
   public:
-    // The commands of one event, drawn from `dice`, for the screen as it is.
-    static std::vector<Command> event(Random& dice, Engine& engine,
-                                      const std::vector<int>& gotoNumbers);
+    // The moves of one event, drawn from `dice`, for the screen as it is.
+    static Plan event(Random& dice, Engine& engine, const std::vector<int>& gotoNumbers);
 };
 
 }  // namespace frock::driver

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/engine/RegularFile.h"
 
@@ -463,6 +464,83 @@ std::variant<Script, ParseError> loadScript(const std::filesystem::path& file) {
         error->message = file.string() + ": " + error->message;
     }
     return result;
+}
+
+namespace {
+// The shortest decimal that reads back as the very same value.
+template <class T>
+std::string exactly(T v) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+// A float reads back through a double, so it is written as one.
+std::string number(float v) {
+    return exactly(static_cast<double>(v));
+}
+std::string seconds(int frames) {
+    return exactly(static_cast<double>(frames) / kFramesPerSecond);
+}
+std::string word(const Ref& r) {
+    if (r.text.find_first_of(" \t\"\\") == std::string::npos && !r.text.empty()) return r.text;
+    std::string out = "\"";
+    for (char c : r.text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+}  // namespace
+
+std::string writeScript(const std::vector<Command>& commands) {
+    std::string s;
+    for (const Command& c : commands) {
+        const std::string target = c.ref ? word(*c.ref) : std::string();
+        const std::string at = number(c.x) + " " + number(c.y);
+        switch (c.op) {
+            case Command::Op::Wait:
+                s += "wait " + seconds(c.frames);
+                break;
+            case Command::Op::Frames:
+                s += "frames " + std::to_string(c.frames);
+                break;
+            case Command::Op::Tap:
+                s += "tap " + target;
+                break;
+            case Command::Op::Press:
+                s += "press " + (c.hasPoint ? at : target + " " + at);
+                break;
+            case Command::Op::Drag:
+                s += "drag " + (c.hasPoint ? at : target) + " " + seconds(c.frames);
+                break;
+            case Command::Op::Orbit:
+                s += "orbit " + target + " " + number(c.degrees) + " " + seconds(c.frames);
+                break;
+            case Command::Op::Release:
+                s += "release";
+                break;
+            case Command::Op::Key:
+                s += "key " + c.word;
+                break;
+            case Command::Op::Goto:
+                s += "goto " + std::to_string(c.number);
+                break;
+            case Command::Op::Shot:
+                s += "shot " + c.word;
+                break;
+            case Command::Op::State:
+                s += "state";
+                break;
+            case Command::Op::Inspect:
+                s += "inspect " + target;
+                break;
+            case Command::Op::Quit:
+                s += "quit";
+                break;
+        }
+        s += '\n';
+    }
+    return s;
 }
 
 }  // namespace frock::driver

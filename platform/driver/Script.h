@@ -87,6 +87,11 @@ std::variant<Script, ParseError> parseScript(std::string_view text);
 // As parseScript, with every message led by the file's path.
 std::variant<Script, ParseError> loadScript(const std::filesystem::path& file);
 
+// The commands as script lines that parseScript reads back to the same
+// commands (line numbers aside): a built-in player's plan handed to the game
+// binary as its script.
+std::string writeScript(const std::vector<Command>& commands);
+
 // One reference word, already unquoted. On failure returns nothing and, if asked, says why.
 std::optional<Ref> parseRef(std::string_view word, std::string* error = nullptr);
 

@@ -1,7 +1,6 @@
 #include "scenes/clothlayout/TailorShopPlay.h"
 
-#include <cstdio>
-
+#include "core/PlayPace.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
@@ -12,25 +11,11 @@
 using frock::Vec2;
 
 namespace {
-// Where the marks lie on the table (the scene file puts them there).
-constexpr float kLineY = 0.6f;
-constexpr float kFirstSegmentX = -2.625f, kSegmentStep = 0.75f;
-constexpr float kFirstMarkerX = 2.4f, kMarkerStep = 0.85f;
-// Low enough under the line that a tool there touches no mark on it, so a
-// tool brought up from here meets first the mark it is brought to.
-constexpr float kUnderLineY = -0.5f;
-// The scissors cut with their blade tips, this far left of their middle.
-constexpr float kBladeReach = 0.45f;
-// Where the tape roll is pulled to: past its mark at the far end.
-constexpr float kTapeEndX = -3.3f, kTapeY = -2.35f;
-
-// A point for the finger: where the tool's middle is to go, plus the grip.
-std::string point(float x, float y, Vec2 grip) {
-    return frock::driver::scriptPoint({x + grip.x, y + grip.y});
-}
-std::string press(const std::string& tool, Vec2 grip) {
-    return "press " + tool + " " + point(0, 0, grip) + "\n";
-}
+// This far under the line a tool touches no mark on it, so a tool brought
+// up from there meets first the mark it is brought to.
+constexpr float kUnderLine = 1.1f;
+// The tape roll is pulled this far past its mark.
+constexpr float kPastMark = 0.2f;
 
 frock::Object* findAny(frock::Engine& e, const std::string& name) {
     frock::Object* found = nullptr;
@@ -49,6 +34,14 @@ Vec2 grip(frock::Engine& e, const char* tool) {
     const frock::Object* o = e.world().find(tool);
     if (!o) return {};
     return frock::driver::gripOffset(e, *o).value_or(Vec2{});
+}
+
+// Where the marks from `next` on lie (those done are gone).
+std::vector<Vec2> placesFrom(const std::vector<frock::ObjectRef>& marks, int next) {
+    std::vector<Vec2> at;
+    for (std::size_t i = static_cast<std::size_t>(next); i < marks.size(); ++i)
+        if (const frock::Object* o = marks[i].get()) at.push_back(o->position().xy());
+    return at;
 }
 }  // namespace
 
@@ -69,52 +62,61 @@ TailorShopProgress tailorShopProgress(frock::Engine& e) {
     p.segments = tracer->nextSegment();
     p.markers = cutter->nextMarker();
     p.scissorsOut = e.world().find("Scissors") != nullptr || p.markers == ScissorCut::kMarkers;
+    p.segmentsLeft = placesFrom(tracer->line, p.segments);
+    p.markersLeft = placesFrom(cutter->col, p.markers);
+    if (const frock::Object* mark = shop->tapeMark.get()) p.tapeMark = mark->position().xy();
+    if (const frock::Object* tape = shop->tape.get()) p.tapeAt = tape->position().xy();
+    for (const auto& c : scissors->colliders)
+        if (c->shape == frock::ShapeKind::Circle)
+            p.blades = scissors->toWorld(c->offset) - scissors->position().xy();
     p.tapeGrip = grip(e, "TapeRoll");
     p.rubberGrip = grip(e, "Rubber");
     p.scissorsGrip = grip(e, "Scissors");
     return p;
 }
 
-std::string tailorShopPlay(int cloth, const TailorShopProgress& done) {
+frock::driver::Plan tailorShopPlay(int cloth, const TailorShopProgress& done) {
+    frock::driver::Plan p;
     // A scene just opened is still fading in; one played a while may have
     // a tool gliding home.
-    std::string s = done.clothChosen ? "wait 0.6\n" : "wait 1.3\n";
+    p.wait(done.clothChosen ? PlayPace::kGlideHome : PlayPace::kFadeIn);
     if (!done.tapeOut) {
         // A roll on its way has to stop before the tape button counts.
-        if (!done.clothChosen) s += "tap \"Cloth " + std::to_string(cloth) + "\"\n";
-        s += "wait 1.2\ntap BtnTape\nwait 0.3\n";
+        if (!done.clothChosen) p.tap("Cloth " + std::to_string(cloth));
+        p.wait(1.2).tap("BtnTape").wait(0.3);
     }
     if (!done.tapeReached) {
-        s += press("TapeRoll", done.tapeGrip) + "drag " + point(kTapeEndX, kTapeY, done.tapeGrip) +
-             " 1.5\nrelease\nwait 0.3\n";
+        const Vec2 g = done.tapeGrip;
+        p.press("TapeRoll", g)
+            .dragTo(Vec2{done.tapeMark.x - kPastMark, done.tapeAt.y} + g, 1.5)
+            .release()
+            .wait(0.3);
     }
-    if (!done.rubberOut) s += "tap BtnRubber\nwait 0.3\n";
-    if (done.segments < LineCollider::kSegments) {
+    if (!done.rubberOut) p.tap("BtnRubber").wait(0.3);
+    if (!done.segmentsLeft.empty()) {
         // From under the line up to the next segment, then along to the end.
         const Vec2 g = done.rubberGrip;
-        const float first = kFirstSegmentX + kSegmentStep * static_cast<float>(done.segments);
-        s += press("Rubber", g) + "drag " + point(first, kUnderLineY, g) + " 0.5\n";
-        for (int i = done.segments; i < LineCollider::kSegments; ++i)
-            s += "drag " + point(kFirstSegmentX + kSegmentStep * static_cast<float>(i), kLineY, g) +
-                 " 0.25\n";
-        s += "release\nwait 0.6\n";
+        const Vec2 next = done.segmentsLeft.front();
+        p.press("Rubber", g).dragTo(Vec2{next.x, next.y - kUnderLine} + g, 0.5);
+        for (const Vec2 segment : done.segmentsLeft) p.dragTo(segment + g, 0.25);
+        p.release().wait(PlayPace::kGlideHome);
     }
-    if (!done.scissorsOut) s += "tap BtnScissors\nwait 0.3\n";
-    if (done.markers < ScissorCut::kMarkers) {
-        const Vec2 g = done.scissorsGrip;
-        auto middleAt = [](int marker) {
-            return kFirstMarkerX - kMarkerStep * static_cast<float>(marker) + kBladeReach;
-        };
-        s += press("Scissors", g) + "drag " + point(middleAt(done.markers), kUnderLineY, g) +
-             " 0.6\n";
-        for (int c = done.markers; c < ScissorCut::kMarkers; ++c)
-            s +=
-                "drag " + point(middleAt(c), kLineY, g) + (c == done.markers ? " 0.4\n" : " 0.3\n");
-        s += "release\n";
+    if (!done.scissorsOut) p.tap("BtnScissors").wait(0.3);
+    if (!done.markersLeft.empty()) {
+        // The blades go onto each marker, the finger where it took them.
+        const Vec2 g = done.scissorsGrip - done.blades;
+        const Vec2 next = done.markersLeft.front();
+        p.press("Scissors", done.scissorsGrip).dragTo(Vec2{next.x, next.y - kUnderLine} + g, 0.6);
+        bool first = true;
+        for (const Vec2 marker : done.markersLeft) {
+            p.dragTo(marker + g, first ? 0.4 : 0.3);
+            first = false;
+        }
+        p.release();
     }
     // The cut piece shows a frame after the cut, the next button with it.
-    s += "wait 1\ntap BtnNext\n";
-    return s;
+    p.wait(1).tap("BtnNext");
+    return p;
 }
 
 namespace {
@@ -122,6 +124,6 @@ const frock::driver::PlayerRegistration player{
     "3.TailorShopScene", [](frock::Random& choices, frock::Engine& e) {
         // Drawn whatever the state, so a seed makes the same choices.
         const int cloth = choices.range(0, 5);
-        return frock::driver::commands(tailorShopPlay(cloth, tailorShopProgress(e)));
+        return tailorShopPlay(cloth, tailorShopProgress(e));
     }};
 }  // namespace

@@ -43,7 +43,7 @@ void CleanWaterSplash::update() {
 }
 
 void CleanWaterSplash::stroke() {
-    k -= kStep;
+    k -= ScrubStroke::kFade;
     water.setAlpha(static_cast<int>(k));
     asur.play();
     if (k >= 0) return;

@@ -17,8 +17,6 @@ class CleanWaterSplash : public frock::Behaviour {
     frock::ObjectRef Ind3;        // the brush's hint
     frock::ObjectRef mop;
 
-    static constexpr float kStep = 55;
-
     void bind(frock::Fields& f) override;
     void start() override { k = 255; }
     void update() override;

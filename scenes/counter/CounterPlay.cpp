@@ -1,12 +1,15 @@
 #include "scenes/counter/CounterPlay.h"
 
+#include "core/PlayPace.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
 #include "scenes/counter/CleanWaterSplash.h"
 #include "scenes/counter/RecieptCollision.h"
 #include "scenes/counter/RegisterScene.h"
+#include "scenes/counter/ScannerCollision.h"
 #include "scenes/counter/Shapes.h"
+#include "scenes/counter/WebCleaner.h"
 #include "tools/BrushDrag.h"
 #include "tools/CoinDrag.h"
 #include "tools/MopDrag.h"
@@ -14,19 +17,20 @@
 #include "tools/ScannerDrag.h"
 
 using frock::Vec2;
-using frock::driver::scriptPoint;
+using frock::driver::Plan;
 
 namespace {
 // A stroke lifts the tool this far off what it wipes, so the next one is a
 // new touch.
 constexpr float kLift = 1.0f;
-
-// Strokes still needed: each takes 55 off the alpha, and the one that takes
-// it below 0 finishes.
-int strokesLeft(const frock::Object& o) {
-    const int a = o.sprite ? o.sprite->colour.a : 255;
-    return a < 0 ? 0 : a / 55 + 1;
-}
+// Where the bags come to rest at the stopper, for a scanner brought to them
+// before they are there.
+constexpr Vec2 kBagsStopAt{0.22f, -0.84f};
+// A child's patience with what it watches: the belt bringing the bags (in
+// under three seconds), the customer coming up to put the coins down.
+constexpr double kWatchBelt = 2.8, kWatchCustomer = 2.5;
+// What the counter does takes its own time; the player gives it that and
+// a moment more to see that it is done.
 
 CounterTool toolOf(frock::Engine& e, const char* name, bool takeable,
                    frock::ShapeKind shape = frock::ShapeKind::Circle) {
@@ -39,40 +43,52 @@ CounterTool toolOf(frock::Engine& e, const char* name, bool takeable,
     return t;
 }
 
-std::optional<CounterDirt> dirt(frock::Engine& e, const char* name, frock::ShapeKind shape) {
+template <class B>
+const B* behaviourOf(frock::Engine& e) {
+    const B* found = nullptr;
+    e.world().forEach([&](frock::Object& o) {
+        if (!found) found = o.get<B>();
+    });
+    return found;
+}
+
+// Dirt still there, as `alpha` shows how much of it is left.
+std::optional<CounterDirt> dirt(frock::Engine& e, const char* name, frock::ShapeKind shape,
+                                float alpha) {
     const frock::Object* o = e.world().find(name);
     if (!o || !shapeOf(o, shape)) return std::nullopt;
-    return CounterDirt{o->position().xy(), strokesLeft(*o)};
+    return CounterDirt{o->position().xy(), ScrubStroke::strokesLeft(alpha)};
 }
 
 // The finger's point that brings the tool's working end to `target`.
-std::string fingerFor(const CounterTool& t, Vec2 target) {
-    const Vec2 g = t.grip.value_or(Vec2{});
-    return scriptPoint({target.x - t.end.x + g.x, target.y - t.end.y + g.y});
+Vec2 fingerFor(const CounterTool& t, Vec2 target) {
+    return target - t.end + t.grip.value_or(Vec2{});
 }
 
-std::string pressLine(const char* name, const CounterTool& t) {
-    const Vec2 g = t.grip.value_or(Vec2{});
-    return std::string("press ") + name + " " + scriptPoint(g) + "\n";
+Plan& take(Plan& p, const char* name, const CounterTool& t) {
+    return p.press(name, t.grip.value_or(Vec2{}));
 }
 
 // Onto the dirt and off again, once a stroke; let go on it after the last.
-std::string wipe(const CounterTool& t, const CounterDirt& d, Vec2 off) {
-    std::string s;
+void wipe(Plan& p, const CounterTool& t, const CounterDirt& d, Vec2 off) {
     for (int i = 0; i < d.strokes; ++i) {
-        s += "drag " + fingerFor(t, d.at) + " 0.15\n";
-        if (i + 1 < d.strokes)
-            s += "drag " + fingerFor(t, {d.at.x + off.x, d.at.y + off.y}) + " 0.15\n";
+        p.dragTo(fingerFor(t, d.at), 0.15);
+        if (i + 1 < d.strokes) p.dragTo(fingerFor(t, d.at + off), 0.15);
     }
-    return s;
 }
 }  // namespace
 
 CounterProgress counterProgress(frock::Engine& e) {
     CounterProgress p;
-    p.water = dirt(e, "Water", frock::ShapeKind::Capsule);
-    for (const char* name : {"Web", "Web1"})
-        if (auto d = dirt(e, name, frock::ShapeKind::Circle)) p.webs.push_back(*d);
+    const CleanWaterSplash* mopping = behaviourOf<CleanWaterSplash>(e);
+    const WebCleaner* brushing = behaviourOf<WebCleaner>(e);
+    if (mopping) p.water = dirt(e, "Water", frock::ShapeKind::Capsule, mopping->alpha());
+    if (brushing) {
+        if (auto d = dirt(e, "Web", frock::ShapeKind::Circle, brushing->webAlpha()))
+            p.webs.push_back(*d);
+        if (auto d = dirt(e, "Web1", frock::ShapeKind::Circle, brushing->web1Alpha()))
+            p.webs.push_back(*d);
+    }
     p.fresh = p.water && p.water->strokes == 5 && p.webs.size() == 2 && p.webs[0].strokes == 5 &&
               p.webs[1].strokes == 5;
     const frock::Object* mop = e.world().find("Mop");
@@ -105,52 +121,59 @@ CounterProgress counterProgress(frock::Engine& e) {
     return p;
 }
 
-std::string counterPlay(const CounterProgress& done) {
+Plan counterPlay(const CounterProgress& done) {
+    Plan p;
     // A scene just opened is still fading in; one played a while may have
     // a tool gliding home.
-    std::string s = done.fresh ? "wait 1.3\n" : "wait 0.6\n";
-    if (done.nextUsable) return s + "tap BtnNext\n";
+    p.wait(done.fresh ? PlayPace::kFadeIn : PlayPace::kGlideHome);
+    if (done.nextUsable) {
+        p.tap("BtnNext");
+        return p;
+    }
     if (done.water && done.mop.grip) {
-        s += pressLine("Mop", done.mop) + wipe(done.mop, *done.water, {0, kLift});
-        s += "release\nwait 0.7\n";
+        take(p, "Mop", done.mop);
+        wipe(p, done.mop, *done.water, {0, kLift});
+        p.release().wait(0.7);
     }
     if (!done.webs.empty() && done.brush.grip) {
-        s += pressLine("Brush", done.brush);
-        for (const CounterDirt& web : done.webs)
-            s += wipe(done.brush, web, {0, -kLift}) + "drag " +
-                 fingerFor(done.brush, {web.at.x, web.at.y - kLift}) + " 0.15\n";
-        s += "release\nwait 0.7\n";
+        take(p, "Brush", done.brush);
+        for (const CounterDirt& web : done.webs) {
+            wipe(p, done.brush, web, {0, -kLift});
+            p.dragTo(fingerFor(done.brush, {web.at.x, web.at.y - kLift}), 0.15);
+        }
+        p.release().wait(0.7);
     }
     if (!done.scanned) {
-        // The belt brings the bags to the stopper in under three seconds.
-        if (!done.bagsStopped) s += "wait 2.8\n";
+        if (!done.bagsStopped) p.wait(kWatchBelt);
         // The head goes onto the right of the bags, which stop by the stopper.
         const CounterTool& t = done.scanner;
-        const Vec2 bags = done.bagsStopped ? done.bagsAt : Vec2{0.22f, -0.84f};
-        s += "press Scanner " + scriptPoint(t.grip.value_or(Vec2{})) + "\n";
-        s += "drag " + fingerFor(t, {bags.x + 0.3f, bags.y + 0.1f}) + " 0.4\nrelease\n";
+        const Vec2 bags = done.bagsStopped ? done.bagsAt : kBagsStopAt;
+        take(p, "Scanner", t).dragTo(fingerFor(t, {bags.x + 0.3f, bags.y + 0.1f}), 0.4).release();
     }
     if (!done.paid) {
-        if (!done.towerTakeable) s += "wait 3.3\n";
+        // The tower can be taken a while after the scan.
+        if (!done.towerTakeable) p.wait(ScannerCollision::kPayAfter + 0.3);
         // Nothing is paid before the customer has put the coins down.
-        if (!done.coinsOut) s += "wait 2.5\n";
+        if (!done.coinsOut) p.wait(kWatchCustomer);
         const CounterTool& t = done.coinTower;
-        s += "press CoinTower " + scriptPoint(t.grip.value_or(Vec2{})) + "\n";
-        s += "drag " + fingerFor(t, done.till) + " 0.5\nrelease\nwait 0.3\n";
+        take(p, "CoinTower", t).dragTo(fingerFor(t, done.till), 0.5).release().wait(0.3);
     }
     if (!done.handedOver) {
         const CounterTool& t = done.receipt;
         const Vec2 customer{RegisterScene::kAtCounter.x + 0.2f, RegisterScene::kAtCounter.y + 0.1f};
-        s += "press Receipt " + scriptPoint(t.grip.value_or(Vec2{})) + "\n";
         // Over the customer, off and back on at once, as a child waves it:
         // the customer takes it once.
         const Vec2 away{customer.x + 0.9f, customer.y - 0.4f};
-        s += "drag " + fingerFor(t, customer) + " 0.4\ndrag " + fingerFor(t, away) + " 0.1\ndrag " +
-             fingerFor(t, customer) + " 0.1\nrelease\n";
+        take(p, "Receipt", t)
+            .dragTo(fingerFor(t, customer), 0.4)
+            .dragTo(fingerFor(t, away), 0.1)
+            .dragTo(fingerFor(t, customer), 0.1)
+            .release();
     }
-    // The bags go half a second after the handover; the walk off takes four.
-    s += "wait 4.8\ntap BtnNext\n";
-    return s;
+    // The bags are taken a moment after the handover, and the customer walks
+    // off with them; then the next button opens.
+    p.wait(RecieptCollision::kTakeSeconds + RegisterScene::kWalkSeconds + 0.3).tap("BtnNext");
+    return p;
 }
 
 namespace {

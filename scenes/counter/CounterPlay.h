@@ -1,10 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/driver/Plan.h"
 
 namespace frock {
 class Engine;
@@ -45,7 +45,7 @@ struct CounterProgress {
 
 CounterProgress counterProgress(frock::Engine& engine);
 
-// How a child plays the counter on from `done`, as driver script lines: the
-// mop rubbed over the puddle, the brush over each web, the scanner onto the
-// bags, the coins to the till, the receipt to the customer, then next.
-std::string counterPlay(const CounterProgress& done);
+// How a child plays the counter on from `done`: the mop rubbed over the
+// puddle, the brush over each web, the scanner onto the bags, the coins to
+// the till, the receipt to the customer, then next.
+frock::driver::Plan counterPlay(const CounterProgress& done);

@@ -12,6 +12,13 @@ class ScrubStroke {
   public:
     // Turning back by less than this is a jitter, not a turn.
     static constexpr float kTurn = 0.06f;
+    // Each stroke fades what it cleans by this much of its alpha; the one
+    // that takes it below nothing cleans it away.
+    static constexpr float kFade = 55;
+    // The strokes that still take to clean away what shows `alpha`.
+    static int strokesLeft(float alpha) {
+        return alpha < 0 ? 0 : static_cast<int>(alpha / kFade) + 1;
+    }
 
     void begin(frock::Vec2 at, float length);
     void end() { on_ = false; }

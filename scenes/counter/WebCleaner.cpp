@@ -50,7 +50,7 @@ std::vector<std::string> WebCleaner::dirtyWebHints() {
 void WebCleaner::brushed(const frock::ObjectRef& target, float& alpha,
                          const frock::EffectRef& burst, const frock::ObjectRef& hint,
                          const char* which, ScrubStroke& scrub) {
-    alpha -= kStep;
+    alpha -= ScrubStroke::kFade;
     target.setAlpha(static_cast<int>(alpha));
     adsu.play();
     if (alpha >= 0) return;

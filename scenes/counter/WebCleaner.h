@@ -27,7 +27,6 @@ class WebCleaner : public frock::Behaviour {
     // The web gone last: "1" for web, "2" for web1.
     static std::string webs;
 
-    static constexpr float kStep = 55;
     static constexpr frock::Vec3 kHungUp{2.21f, 0.49f, 0};
 
     void bind(frock::Fields& f) override;

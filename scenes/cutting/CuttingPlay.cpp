@@ -1,15 +1,14 @@
 #include "scenes/cutting/CuttingPlay.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "core/PlayPace.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
 #include "scenes/cutting/DotCollision.h"
 
 using frock::Vec2;
-using frock::driver::scriptNumber;
 
 namespace {
 // Seconds the finger takes from one dot to the next: quick, as a child
@@ -53,30 +52,26 @@ CuttingProgress cuttingProgress(frock::Engine& e) {
     return p;
 }
 
-std::string cuttingPlay(const CuttingProgress& done) {
+frock::driver::Plan cuttingPlay(const CuttingProgress& done) {
+    frock::driver::Plan p;
     // A scene just opened is still fading in.
-    std::string s = done.next == 0 ? "wait 1.3\n" : "wait 0.6\n";
+    p.wait(done.next == 0 ? PlayPace::kFadeIn : PlayPace::kGlideHome);
     const int count = static_cast<int>(done.dots.size());
     if (done.next < count) {
         // The point the finger holds goes onto each dot: the blades reach
         // from there, so the dot lies under them.
-        auto finger = [&](Vec2 cut, double seconds) {
-            const Vec2 f = cut + done.grip;
-            return "drag " + scriptNumber(f.x) + " " + scriptNumber(f.y) + " " +
-                   scriptNumber(static_cast<float>(seconds)) + "\n";
-        };
-        s += "press Scissor " + scriptNumber(done.grip.x) + " " + scriptNumber(done.grip.y) + "\n";
+        p.press("Scissor", done.grip);
         const Vec2 first = done.dots[static_cast<std::size_t>(done.next)];
-        const Vec2 in = towards(first, done.middle, kInward);
-        s += finger(in, 0.5);
+        p.dragTo(towards(first, done.middle, kInward) + done.grip, 0.5);
         for (int k = done.next; k < count; ++k)
-            s += finger(done.dots[static_cast<std::size_t>(k)], k == done.next ? 0.3 : kDotToDot);
-        s += "release\n";
+            p.dragTo(done.dots[static_cast<std::size_t>(k)] + done.grip,
+                     k == done.next ? 0.3 : kDotToDot);
+        p.release();
     }
     // The next button comes on the frame after the last cut, once the
     // camera has drawn back.
-    s += "wait 1\ntap BtnNext\n";
-    return s;
+    p.wait(1).tap("BtnNext");
+    return p;
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/driver/Plan.h"
 
 namespace frock {
 class Engine;
@@ -20,8 +20,8 @@ struct CuttingProgress {
 
 CuttingProgress cuttingProgress(frock::Engine& engine);
 
-// How a child cuts on from `done`, as driver script lines: the scissors
+// How a child cuts on from `done`: the scissors
 // taken up where a press takes them, brought in from inside the frock with
 // the point held put on the ringed dot, swept from dot to dot to the last,
 // then the next button.
-std::string cuttingPlay(const CuttingProgress& done);
+frock::driver::Plan cuttingPlay(const CuttingProgress& done);

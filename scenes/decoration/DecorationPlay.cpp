@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PlayPace.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
@@ -11,18 +12,12 @@
 #include "tools/FlowerDrag.h"
 
 using frock::Vec2;
-using frock::driver::scriptNumber;
-using frock::driver::scriptPoint;
 
 namespace {
 // The flower is dropped within the target drawn in by this share about its
 // middle, so it lies well on the skirt.
 constexpr float kOnTarget = 0.8f;
 constexpr int kTries = 64;
-
-std::string quoted(const std::string& name) {
-    return "\"" + name + "\"";
-}
 
 const std::string* pickOne(const std::vector<std::string>& names, frock::Random& choices) {
     if (names.empty()) return nullptr;
@@ -92,28 +87,29 @@ DecorationProgress decorationProgress(frock::Engine& e) {
     return p;
 }
 
-std::string decorationPlay(const DecorationProgress& seen, frock::Random& choices) {
-    // A scene just opened is still fading in; once the next button has
-    // been pressed the scene moves on by itself.
-    if (!seen.nextUsable) return "wait 1\n";
-    std::string s = "wait 1.3\n";
+frock::driver::Plan decorationPlay(const DecorationProgress& seen, frock::Random& choices) {
+    frock::driver::Plan p;
+    // Once the next button has been pressed the scene moves on by itself.
+    if (!seen.nextUsable) {
+        p.wait(1);
+        return p;
+    }
+    // A scene just opened is still fading in.
+    p.wait(PlayPace::kFadeIn);
     for (const auto* row : {&seen.buttons, &seen.flowers, &seen.laces})
-        if (const std::string* name = pickOne(*row, choices)) s += "tap " + quoted(*name) + "\n";
+        if (const std::string* name = pickOne(*row, choices)) p.tap(*name);
     const std::optional<Vec2> spot = spotOn(seen.target, choices);
     if (seen.flowerGrip && spot) {
         const Vec2 grip = *seen.flowerGrip;
-        s += "press " + quoted(seen.flower) + " " + scriptNumber(grip.x) + " " +
-             scriptNumber(grip.y) + "\n";
-        s += "drag " + scriptPoint(*spot + grip) + " 0.6\n";
-        s += "release\nwait 0.3\n";
+        p.press(seen.flower, grip).dragTo(*spot + grip, 0.6).release().wait(0.3);
     }
-    s += "tap #DressDecoration.OpenNextScene\n";
-    return s;
+    p.tap(frock::driver::buttonCalling("DressDecoration", "OpenNextScene"));
+    return p;
 }
 
 namespace {
 const frock::driver::PlayerRegistration player{
     "4.DecorationScene", [](frock::Random& choices, frock::Engine& e) {
-        return frock::driver::commands(decorationPlay(decorationProgress(e), choices));
+        return decorationPlay(decorationProgress(e), choices);
     }};
 }  // namespace

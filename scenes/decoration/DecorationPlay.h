@@ -1,10 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/driver/Plan.h"
 
 namespace frock {
 class Engine;
@@ -26,7 +26,7 @@ struct DecorationProgress {
 
 DecorationProgress decorationProgress(frock::Engine& engine);
 
-// How a child decorates from `seen`, as driver script lines: a button, a
+// How a child decorates from `seen`: a button, a
 // flower and a lace chosen at random, the flower dragged to a random spot
 // well inside its target and let go, then the next button.
-std::string decorationPlay(const DecorationProgress& seen, frock::Random& choices);
+frock::driver::Plan decorationPlay(const DecorationProgress& seen, frock::Random& choices);

@@ -1,13 +1,12 @@
 #include "scenes/dotgame/DotGamePlay.h"
 
-#include <cstdio>
-
+#include "core/PlayPace.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
+#include "scenes/dotgame/OpenLevelToNext.h"
 
 using frock::Vec2;
-using frock::driver::scriptNumber;
 
 namespace {
 
@@ -43,27 +42,29 @@ DotGameProgress dotGameProgress(frock::Engine& e) {
     return p;
 }
 
-std::string dotGamePlay(const DotGameProgress& done) {
-    if (done.nextUsable) return "wait 0.3\ntap BtnNext\n";
-    // The popup covers the tracer for the scene's first two seconds; a
-    // tracer let go a moment ago may still be gliding home.
-    std::string s = done.popupShown ? "wait 2.1\n" : "wait 0.6\n";
+frock::driver::Plan dotGamePlay(const DotGameProgress& done) {
+    frock::driver::Plan p;
+    if (done.nextUsable) {
+        p.wait(0.3).tap("BtnNext");
+        return p;
+    }
+    // The popup covers the tracer for the scene's first seconds; a tracer
+    // let go a moment ago may still be gliding home.
+    p.wait(done.popupShown ? OpenLevelToNext::kPopupSeconds + 0.1 : PlayPace::kGlideHome);
     if (!done.dotsLeft.empty()) {
-        s += "press Tracer " + scriptNumber(done.grip.x) + " " + scriptNumber(done.grip.y) + "\n";
+        p.press("Tracer", done.grip);
         // The finger stays where it took the tracer, so the tip lies on a
         // dot when the finger is at the dot, less the tip, plus the grip.
         bool first = true;
         for (const Vec2 d : done.dotsLeft) {
-            const Vec2 f{d.x - done.tip.x + done.grip.x, d.y - done.tip.y + done.grip.y};
-            s += "drag " + scriptNumber(f.x) + " " + scriptNumber(f.y) +
-                 (first ? " 0.4\n" : " 0.05\n");
+            p.dragTo(d - done.tip + done.grip, first ? 0.4 : 0.05);
             first = false;
         }
-        s += "release\n";
+        p.release();
     }
     // The completion comes with the frame after the last dot.
-    s += "wait 0.3\ntap BtnNext\n";
-    return s;
+    p.wait(0.3).tap("BtnNext");
+    return p;
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/driver/Plan.h"
 
 namespace frock {
 class Engine;
@@ -23,7 +23,7 @@ struct DotGameProgress {
 
 DotGameProgress dotGameProgress(frock::Engine& engine);
 
-// How a child plays the dot game on from `done`, as driver script lines:
+// How a child plays the dot game on from `done`:
 // the tracer taken up and swept round every dot still coloured, let go,
 // then the next button.
-std::string dotGamePlay(const DotGameProgress& done);
+frock::driver::Plan dotGamePlay(const DotGameProgress& done);

@@ -48,7 +48,7 @@ void OpenLevelToNext::OpenNextScene() {
 }
 
 frock::Routine OpenLevelToNext::RemovePop() {
-    co_await frock::wait(2);
+    co_await frock::wait(kPopupSeconds);
     popup.setAlpha(0);
     // A transparent popup would still meet the tracer and stand in the
     // finger's way: once it is gone from sight it takes nothing.

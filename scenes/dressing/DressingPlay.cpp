@@ -2,15 +2,12 @@
 
 #include <utility>
 
+#include "core/PlayPace.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/engine/Engine.h"
 #include "scenes/dressing/DressingRoom.h"
 
 namespace {
-std::string named(const std::string& name) {
-    return "\"" + name + "\"";
-}
-
 bool isCategory(const std::string& op) {
     for (const char* c :
          {"NeckCollarButton", "GlasssesButton", "HatButton", "TieButton", "ShoesButton"})
@@ -36,32 +33,34 @@ DressingProgress dressingProgress(frock::Engine& e) {
     return p;
 }
 
-std::string dressingPlay(const DressingProgress& seen, frock::Random& choices) {
-    if (seen.leaving) return "wait 1\n";
+frock::driver::Plan dressingPlay(const DressingProgress& seen, frock::Random& choices) {
+    frock::driver::Plan p;
+    if (seen.leaving) {
+        p.wait(1);
+        return p;
+    }
     // A scene just opened is still fading in.
-    std::string s = "wait 1.3\n";
+    p.wait(PlayPace::kFadeIn);
     std::vector<std::string> order = seen.categories;
     for (std::size_t i = order.size(); i > 1; --i)
         std::swap(order[i - 1],
                   order[static_cast<std::size_t>(choices.range(0, static_cast<int>(i)))]);
     const int kinds = static_cast<int>(seen.accessories.size());
     for (const std::string& category : order) {
-        s += "tap " + named(category) + "\nwait 0.2\n";
+        p.tap(category).wait(0.2);
         if (kinds == 0) continue;
         for (int n = 1 + choices.range(0, 2); n > 0; --n)
-            s += "tap " +
-                 named(seen.accessories[static_cast<std::size_t>(choices.range(0, kinds))]) +
-                 "\nwait 0.3\n";
+            p.tap(seen.accessories[static_cast<std::size_t>(choices.range(0, kinds))]).wait(0.3);
     }
     std::string end = choices.range(0, 2) == 0 ? seen.finish : seen.replay;
     if (end.empty()) end = seen.finish.empty() ? seen.replay : seen.finish;
-    if (!end.empty()) s += "tap " + named(end) + "\n";
-    return s;
+    if (!end.empty()) p.tap(end);
+    return p;
 }
 
 namespace {
 const frock::driver::PlayerRegistration player{
     "6.DressingScene", [](frock::Random& choices, frock::Engine& e) {
-        return frock::driver::commands(dressingPlay(dressingProgress(e), choices));
+        return dressingPlay(dressingProgress(e), choices);
     }};
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "platform/driver/Plan.h"
 
 namespace frock {
 class Engine;
@@ -20,7 +21,7 @@ struct DressingProgress {
 
 DressingProgress dressingProgress(frock::Engine& engine);
 
-// How a child dresses the customer from `seen`, as driver script lines:
+// How a child dresses the customer from `seen`:
 // every category in a random order, one or two accessories of each, then
 // finish or replay at random.
-std::string dressingPlay(const DressingProgress& seen, frock::Random& choices);
+frock::driver::Plan dressingPlay(const DressingProgress& seen, frock::Random& choices);

@@ -11,7 +11,7 @@ const frock::Registered ChangeGear::registration =
 void ChangeGear::onContactBegin(const frock::Contact& c) {
     // A gear already in its slot has given up its Drag; touching the slot
     // again must not count a third repair (the machine starts only at 2).
-    if (c.name != "BoxCollider" || !greenGear.has<Drag>()) return;
+    if (c.name != kSlot || !greenGear.has<Drag>()) return;
     ind6.remove();
     // Let go short of the slot or past it, the gear may be gliding home
     // across it: the slot keeps it.

@@ -3,8 +3,8 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 
-// On the new gear: dropped on its slot ("BoxCollider") it snaps in and
-// counts as the second repair.
+// On the new gear: dropped on its slot it snaps in and counts as the second
+// repair.
 class ChangeGear : public frock::Behaviour {
   public:
     frock::ObjectRef greenGear;
@@ -19,6 +19,9 @@ class ChangeGear : public frock::Behaviour {
         f("ind6", ind6);
         f("ind7", ind7);
     }
+    // The slot, by its name in the scene file.
+    static constexpr const char* kSlot = "BoxCollider";
+
     void onContactBegin(const frock::Contact& c) override;
     static const frock::Registered registration;
 };

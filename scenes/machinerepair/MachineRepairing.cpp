@@ -159,7 +159,7 @@ void MachineRepairing::lidOff() {
     adsou.play();
     tool1.hide();
     wrench.setInteractable(false);
-    tweens().move(lid, kLidAway, 1).onComplete([this] {
+    tweens().move(lid, kLidAway, kLidAwaySeconds).onComplete([this] {
         frock::at(indicator, kSolderButtonHint).setAlpha(255);
         smolder.setInteractable(true);
         clockwise = false;
@@ -173,7 +173,7 @@ void MachineRepairing::ChangeWheel() {
     // The button lay over the cracked gear; it goes with it, so that it
     // never stands in the way of the wrench on the nut beside it.
     brokenGear.hide();
-    tweens().move(crackedGear, kCrackedGearAway, 1).onComplete([this] {
+    tweens().move(crackedGear, kCrackedGearAway, kGearSwapSeconds).onComplete([this] {
         gear.setAlpha(255);
         frock::at(indicator, 6).setAlpha(255);
         startRoutine(&MachineRepairing::Timer);
@@ -203,7 +203,7 @@ void MachineRepairing::StartMachine() {
     frock::at(indicator, 7).remove();
     tweens().rotateBy(gear, 360, 1).loops(-1);
     adsou.play();
-    tweens().move(lid, kLidOn, 2).onComplete([this] { lidBack(); });
+    tweens().move(lid, kLidOn, kLidOnSeconds).onComplete([this] { lidBack(); });
 }
 
 void MachineRepairing::lidBack() {

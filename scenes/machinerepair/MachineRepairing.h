@@ -47,6 +47,10 @@ class MachineRepairing : public frock::Behaviour {
     void wrenchOnNut() { wdrag = true; }
     void repaired() { fix += 1; }
 
+    // The lid slides away once the nuts are off, and back on as the machine
+    // starts; the cracked gear slides away for the new one.
+    static constexpr float kLidAwaySeconds = 1, kLidOnSeconds = 2, kGearSwapSeconds = 1;
+
     int nutsOff() const { return nr; }
     int nutsBack() const { return a; }
     bool gearChanged() const { return gearChanging; }

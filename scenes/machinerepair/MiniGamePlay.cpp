@@ -1,27 +1,28 @@
 #include "scenes/machinerepair/MiniGamePlay.h"
 
-#include <cstdio>
-
+#include "core/PlayPace.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
+#include "scenes/machinerepair/ChangeGear.h"
 #include "scenes/machinerepair/MachineRepairing.h"
+#include "scenes/machinerepair/SmolderingCollided.h"
 #include "tools/Drag.h"
 
 using frock::Vec2;
-using frock::driver::scriptNumber;
+using frock::driver::Plan;
 
 namespace {
+// The finger takes the wrench by its handle, this far left of its head.
+constexpr Vec2 kHandle{-0.9f, 0};
+// What the scene does takes its own time; the player gives it that and a
+// moment more to see that it is done.
 
 // Put the wrench on nut n (0 to 3) and turn it almost a full turn, the
 // finger on the handle where it rests, straight left of the nut.
-std::string turnNut(int n, bool clockwise) {
-    const std::string nut = "ln" + std::to_string(n + 1);
-    std::string s = "press Wrench\ndrag " + nut + " 0.5\nrelease\nwait 0.7\n";
-    s += clockwise ? "press Wrench -0.9 0\norbit Wrench -350 1.5\n"
-                   : "press Wrench -0.9 0\norbit Wrench 350 1.5\n";
-    s += "release\nwait 0.3\n";
-    return s;
+void turnNut(Plan& p, int n, bool clockwise) {
+    p.press("Wrench").dragOnto("ln" + std::to_string(n + 1), 0.5).release().wait(0.7);
+    p.press("Wrench", kHandle).orbit("Wrench", clockwise ? -350 : 350, 1.5).release().wait(0.3);
 }
 
 const frock::Object* findAny(frock::Engine& e, const std::string& name) {
@@ -70,49 +71,53 @@ MiniGameProgress miniGameProgress(frock::Engine& e) {
             p.nutBack[static_cast<std::size_t>(n)] =
                 m->nutsBack() == 4 || !hasBox(findAny(e, "ln" + std::to_string(n + 1)));
     if (gear) p.gearGrip = frock::driver::gripOffset(e, *gear).value_or(Vec2{});
+    if (crack) p.crackAt = crack->position().xy();
+    if (const frock::Object* slot = findAny(e, ChangeGear::kSlot)) p.slotAt = slot->position().xy();
+    if (const frock::Object* iron = findAny(e, "SolderingIron"))
+        for (const auto& c : iron->colliders)
+            if (c->shape == frock::ShapeKind::Circle) p.ironTip = c->offset;
     return p;
 }
 
-std::string miniGamePlay(const MiniGameProgress& done) {
+Plan miniGamePlay(const MiniGameProgress& done) {
+    Plan p;
     const bool fresh = !done.nutOff[0] && !done.nutOff[1] && !done.nutOff[2] && !done.nutOff[3];
     // A scene just opened is still fading in; one played a while may have
     // a tool gliding home.
-    std::string s = fresh ? "wait 1.3\n" : "wait 0.6\n";
+    p.wait(fresh ? PlayPace::kFadeIn : PlayPace::kGlideHome);
     auto turnAll = [&](const std::array<bool, 4>& finished, bool clockwise) {
         if (finished == std::array<bool, 4>{true, true, true, true}) return;
         // The wrench button takes the wrench off any nut and back to hand.
-        s += "tap BtnWrench\nwait 0.3\n";
-        for (int n = 0; n < 4; ++n) {
-            if (finished[static_cast<std::size_t>(n)]) continue;
-            s += turnNut(n, clockwise);
-        }
+        p.tap("BtnWrench").wait(0.3);
+        for (int n = 0; n < 4; ++n)
+            if (!finished[static_cast<std::size_t>(n)]) turnNut(p, n, clockwise);
     };
     if (!done.lidAway) {
         turnAll(done.nutOff, true);
-        s += "wait 1.2\n";  // the lid slides away
+        p.wait(MachineRepairing::kLidAwaySeconds + 0.2);
     }
     if (!done.soldered) {
-        s += "tap BtnSolder\nwait 0.3\n";
-        // The iron's tip is 0.8 left of its middle; the crack lies at (-1.75, -1.95).
-        s += "press SolderingIron\ndrag -0.95 -1.95 0.6\nrelease\nwait 1.8\n";
+        p.tap("BtnSolder").wait(0.3);
+        p.press("SolderingIron")
+            .dragTo(done.crackAt - done.ironTip, 0.6)
+            .release()
+            .wait(SmolderingCollided::kSetSeconds + 0.3);
     }
-    // The gear-change button lies over the cracked gear, and goes with it.
+    // The gear-change button lies over the cracked gear, and goes with it;
+    // the new gear shows once the cracked one has slid away.
     if (!done.gearChanged)
-        s += "tap BtnGear\nwait 1.8\n";
+        p.tap("BtnGear").wait(MachineRepairing::kGearSwapSeconds + 0.8);
     else if (!done.gearShown)
-        s += "wait 1.2\n";
+        p.wait(MachineRepairing::kGearSwapSeconds + 0.2);
     if (!done.gearFitted) {
         const Vec2 g = done.gearChanged ? done.gearGrip : Vec2{};
-        // Into its slot, "BoxCollider", at (2, 0.1).
-        s += "press NewGear " + scriptNumber(g.x) + " " + scriptNumber(g.y) + "\ndrag " +
-             scriptNumber(2 + g.x) + " " + scriptNumber(0.1f + g.y) + " 0.6\n";
-        s += "release\nwait 0.5\n";
+        p.press("NewGear", g).dragTo(done.slotAt + g, 0.6).release().wait(0.5);
     }
-    if (!done.machineStarted) s += "tap Switch\n";
-    if (!done.lidBack) s += "wait 2.3\n";  // the lid closes
+    if (!done.machineStarted) p.tap("Switch");
+    if (!done.lidBack) p.wait(MachineRepairing::kLidOnSeconds + 0.3);
     turnAll(done.nutBack, false);
-    s += "wait 0.5\ntap BtnNext\n";
-    return s;
+    p.wait(0.5).tap("BtnNext");
+    return p;
 }
 
 namespace {

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <array>
-#include <string>
 
 #include "platform/base/Math.h"
+#include "platform/driver/Plan.h"
 
 namespace frock {
 class Engine;
 }
 
-// How far the child has got in the machine repair, as the screen shows it.
-// The default is a scene just opened.
+// How far the child has got in the machine repair, as the screen shows it,
+// and where its repairs are made.
 struct MiniGameProgress {
     std::array<bool, 4> nutOff{};  // by nut, 0 to 3
     bool lidAway = false;          // it has finished sliding off
@@ -22,6 +22,8 @@ struct MiniGameProgress {
     bool lidBack = false;           // it has finished closing again
     std::array<bool, 4> nutBack{};  // by nut, 0 to 3
     frock::Vec2 gearGrip;           // where a press takes the new gear
+    frock::Vec2 crackAt, slotAt;    // the crack to solder, the new gear's slot
+    frock::Vec2 ironTip;            // where the iron solders, from its middle
 };
 
 MiniGameProgress miniGameProgress(frock::Engine& engine);
@@ -29,4 +31,4 @@ MiniGameProgress miniGameProgress(frock::Engine& engine);
 // How a child plays the machine repair on from `done`, as driver script
 // lines: the nuts off, solder, new gear, the switch, the nuts back on, next.
 // The built-in player and the end-to-end test both play it.
-std::string miniGamePlay(const MiniGameProgress& done = {});
+frock::driver::Plan miniGamePlay(const MiniGameProgress& done);

@@ -26,7 +26,7 @@ void SmolderingCollided::onContactBegin(const frock::Contact& c) {
 }
 
 frock::Routine SmolderingCollided::Solder() {
-    co_await frock::wait(1.5);
+    co_await frock::wait(kSetSeconds);
     smo.hide();
     nw.show();
 }

@@ -25,6 +25,9 @@ class SmolderingCollided : public frock::Behaviour {
         f("smo", smo);
         f("nw", nw);
     }
+    // The solder sets this long after the iron touches the crack.
+    static constexpr double kSetSeconds = 1.5;
+
     void onContactBegin(const frock::Contact& c) override;
     static const frock::Registered registration;
 

@@ -1,11 +1,12 @@
 #include "scenes/stitching/StitchingPlay.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "core/PlayPace.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
+#include "scenes/stitching/StitchingFrock.h"
 
 using frock::Vec2;
 
@@ -17,10 +18,6 @@ constexpr float kReach = 0.38f;
 
 float apart(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-std::string point(Vec2 p, Vec2 grip) {
-    return frock::driver::scriptPoint({p.x + grip.x, p.y + grip.y});
 }
 
 bool stitchable(const frock::Object& o) {
@@ -44,10 +41,12 @@ StitchingProgress stitchingProgress(frock::Engine& e) {
     return p;
 }
 
-std::string stitchingPlay(const StitchingProgress& done) {
+frock::driver::Plan stitchingPlay(const StitchingProgress& done) {
+    frock::driver::Plan p;
     // A scene just opened is still fading in; one played a while may have
     // the needle gliding back to its cushion.
-    std::string s = done.dotsLeft.size() == 75 ? "wait 1.3\n" : "wait 0.6\n";
+    const bool fresh = done.dotsLeft.size() == static_cast<std::size_t>(StitchingFrock::kDots);
+    p.wait(fresh ? PlayPace::kFadeIn : PlayPace::kGlideHome);
     const std::vector<Vec2>& left = done.dotsLeft;
     if (!left.empty() && !done.nextUsable && done.needleGrip) {
         const Vec2 grip = *done.needleGrip;
@@ -55,20 +54,19 @@ std::string stitchingPlay(const StitchingProgress& done) {
         std::size_t first = 0;
         for (std::size_t i = 1; i < left.size(); ++i)
             if (apart(left[i], done.needleAt) < apart(left[first], done.needleAt)) first = i;
-        s += "press Needle " + point({}, grip) + "\n";
-        s += "drag " + point(left[first], grip) + " 0.5\n";
+        p.press("Needle", grip).dragTo(left[first] + grip, 0.5);
         Vec2 last = left[first];
         for (std::size_t k = 1; k <= left.size(); ++k) {
             const Vec2 d = left[(first + k) % left.size()];
             const bool closing = k == left.size();
             if (apart(d, last) <= kReach && !closing) continue;
-            s += "drag " + point(d, grip) + " 0.1\n";
+            p.dragTo(d + grip, 0.1);
             last = d;
         }
-        s += "release\nwait 0.4\n";
+        p.release().wait(0.4);
     }
-    s += "tap BtnNext\n";
-    return s;
+    p.tap("BtnNext");
+    return p;
 }
 
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/driver/Plan.h"
 
 namespace frock {
 class Engine;
@@ -22,7 +22,7 @@ struct StitchingProgress {
 
 StitchingProgress stitchingProgress(frock::Engine& engine);
 
-// How a child stitches on from `done`, as driver script lines: the needle
+// How a child stitches on from `done`: the needle
 // taken from its cushion and run round the seam through every dot left,
 // then the next button.
-std::string stitchingPlay(const StitchingProgress& done);
+frock::driver::Plan stitchingPlay(const StitchingProgress& done);
