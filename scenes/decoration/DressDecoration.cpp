@@ -38,7 +38,6 @@ void DressDecoration::bind(frock::Fields& f) {
 }
 
 void DressDecoration::start() {
-    game().camera().aspect = 1.5f;
     GameManager::showAds = true;
     db = df = dl = 0;
     sred = frock::SpriteRef(dressDecor);
