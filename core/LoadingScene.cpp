@@ -23,6 +23,11 @@ void LoadingScene::LoadScene(int sceneNumber) {
     e->openSceneInBackground("LoadingScene");
 }
 
+frock::Routine LoadingScene::LoadSceneAfterPause(Scene next) {
+    co_await frock::wait(kPauseBeforeLoading);
+    LoadScene(next);
+}
+
 void LoadingScene::goToNextScene() {
     frock::Context& e = game();
     e.log(".....................Loading The Desired Scene.....................");
@@ -31,7 +36,6 @@ void LoadingScene::goToNextScene() {
 
 void LoadingScene::start() {
     frock::Context& e = game();
-    e.camera().aspect = 1.5f;
     LoadingBar.setFill(0);
     barFilled_ = false;
     LoadingTime = 0.6f;

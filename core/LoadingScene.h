@@ -29,6 +29,11 @@ class LoadingScene : public frock::Behaviour {
     static void LoadScene(Scene next) { LoadScene(number(next)); }
     // The same by bare number, as a script's `goto N` gives it.
     static void LoadScene(int sceneNumber);
+    // The way a next or back button leaves: a short pause, so the press is
+    // seen and heard, then LoadScene. Run as the pressing behaviour's
+    // routine, it ends with that behaviour.
+    static frock::Routine LoadSceneAfterPause(Scene next);
+    static constexpr double kPauseBeforeLoading = 0.5;
     // Opens the scene the Scene number names; nothing for an unknown number.
     void goToNextScene();
 

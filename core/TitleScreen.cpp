@@ -7,7 +7,6 @@ const frock::Registered TitleScreen::registration =
         .routine("NextScene", &TitleScreen::NextScene);
 
 void TitleScreen::start() {
-    game().camera().aspect = 1.5f;
     startRoutine(&TitleScreen::NextScene);
 }
 

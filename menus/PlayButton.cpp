@@ -18,13 +18,11 @@ const frock::Registered PlayButton::registration =
         .stat("bgMusic", &PlayButton::bgMusic);
 
 void PlayButton::start() {
-    frock::Context& e = game();
     // The music of an earlier visit gives way to this visit's, so exactly one
     // plays on through the scenes that follow.
     if (bgMusic != bgMusicInstance) bgMusic.remove();
     bgMusic = bgMusicInstance;
     if (frock::Object* music = bgMusic.get()) music->keepAcrossScenes();
-    e.camera().aspect = 1.5f;
     // The buttons roll in from either side, turning opposite ways.
     tweens().rotateBy(sb.ref(), -360, 1).loops(3);
     tweens().move(sb.ref(), {-0.3f, -1.95f, 0}, kRollInSeconds);

@@ -18,7 +18,6 @@ const frock::Registered SelectAnimal::registration =
 void SelectAnimal::start() {
     frock::Context& e = game();
     PlayerChoices::animal = 0;
-    e.camera().aspect = 1.5f;
     if (GameManager::isBannerHide) {
         e.ads().showBanner();
         GameManager::isBannerHide = false;
@@ -57,11 +56,9 @@ void SelectAnimal::AnimalSelect(int choice) {
 }
 
 frock::Routine SelectAnimal::PlaySound() {
-    co_await frock::wait(0.5);
-    LoadingScene::LoadScene(Scene::ClothLayout);
+    return LoadingScene::LoadSceneAfterPause(Scene::ClothLayout);
 }
 
 frock::Routine SelectAnimal::GoBack() {
-    co_await frock::wait(0.5);
-    LoadingScene::LoadScene(Scene::Menu);
+    return LoadingScene::LoadSceneAfterPause(Scene::Menu);
 }

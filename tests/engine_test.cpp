@@ -491,6 +491,8 @@ TEST_F(EngineTest, BackgroundLoadSwapsInAtTheNextFrameAndKeptObjectsSurvive) {
     game.open("A");
     Object& music = make("Music");
     music.keepAcrossScenes();
+    // Whatever the scene before did to the view, the next one starts 3:2.
+    game.engine().camera().aspect = 2;
     game.engine().openSceneInBackground("B");
     EXPECT_EQ(game.engine().activeSceneName(), "A");
     game.frames(1);
@@ -499,6 +501,7 @@ TEST_F(EngineTest, BackgroundLoadSwapsInAtTheNextFrameAndKeptObjectsSurvive) {
     EXPECT_NE(game.world().find("InB"), nullptr);
     EXPECT_EQ(game.world().find("Music"), &music);
     EXPECT_FLOAT_EQ(game.engine().camera().size, 4);
+    EXPECT_FLOAT_EQ(game.engine().camera().aspect, 1.5f);
     // A load that is ready before its frame comes still swaps in at that frame.
     game.engine().openSceneInBackground("A");
     while (!game.engine().backgroundReady()) std::this_thread::yield();

@@ -2,6 +2,12 @@
 
 #include "platform/scene/Tween.h"
 
+void tools::keepPointing(frock::BehaviourTweens tweens, const std::vector<frock::ObjectRef>& hands,
+                         std::span<const HandPointing> pointing, float seconds) {
+    for (const HandPointing& p : pointing)
+        tweens.move(frock::at(hands, p.hand), p.at, seconds).loops(-1);
+}
+
 const frock::Registered PointingMotion::registration =
     frock::registerBehaviour<PointingMotion>("PointingMotion");
 

@@ -1,10 +1,30 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
+
+namespace tools {
+
+// One glide of a hint hand towards what it points at, in every scene.
+inline constexpr float kPointingSeconds = 0.8f;
+
+// A hand a scene's controller sets pointing (rather than its file), by its
+// index in the controller's hands, and the point it glides to.
+struct HandPointing {
+    int hand;
+    frock::Vec3 at;
+};
+
+// Each hand glides from where it stands to its point, then jumps back and
+// glides again, for as long as the controller runs.
+void keepPointing(frock::BehaviourTweens tweens, const std::vector<frock::ObjectRef>& hands,
+                  std::span<const HandPointing> pointing, float seconds = kPointingSeconds);
+
+}  // namespace tools
 
 // On a hint hand: glides from where it stands through each point of `path`
 // in turn, one glide of `seconds` a point, then starts again from where it
@@ -13,7 +33,7 @@
 class PointingMotion : public frock::Behaviour {
   public:
     std::vector<frock::Vec3> path;
-    float seconds = 0.8f;
+    float seconds = tools::kPointingSeconds;
 
     void bind(frock::Fields& f) override {
         f("path", path);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
 
 namespace frock {
 
@@ -37,9 +36,6 @@ struct Colour {
     int r = 255, g = 255, b = 255, a = 255;
     friend bool operator==(Colour, Colour) = default;
     static constexpr Colour white(int alpha = 255) { return {255, 255, 255, alpha}; }
-    std::uint8_t clampedAlpha() const {
-        return static_cast<std::uint8_t>(a < 0 ? 0 : (a > 255 ? 255 : a));
-    }
 };
 
 constexpr float kPi = 3.14159265358979323846f;

@@ -341,7 +341,9 @@ void Engine::releasePress() {
 }
 
 void Engine::click(Object& button) {
-    // Copy: an operation may change the scene, though not this list.
+    // The list is walked in place: an operation may change the scene, but an
+    // object it removes stays in memory until the frame ends, another scene
+    // swaps in only at the frame's end, and no operation edits a button's list.
     for (const Click& c : button.button->onClick) {
         Object* target = c.target.get();
         if (!target) continue;

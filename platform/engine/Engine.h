@@ -54,16 +54,21 @@ struct EngineOptions {
 // The engine: the world and every service behaviours use, and the frame.
 //
 // One frame, in this order:
-//  1. pointer events go to their objects (widgets first, then the topmost
+//  1. the window's events and the keys' pointer are read, the store's news
+//     is passed on;
+//  2. pointer events go to their objects (widgets first, then the topmost
 //     world object under the finger);
-//  2. behaviours that have not started yet start, then update() of every
+//  3. behaviours that have not started yet start, then update() of every
 //     behaviour on a shown object, in scene order;
-//  3. Timed routines whose wait has run out resume;
-//  4. tweens advance and run their completion actions;
-//  5. physics steps; contact begins and ends are delivered after the step;
-//  6. removals take effect;
-//  7. drawing (interface hooks included, even with no screen);
-//  8. a scene that has finished loading swaps in; its behaviours start at
+//  4. animators, particle bursts and the squash of pressed buttons advance;
+//  5. Timed routines whose wait has run out resume;
+//  6. tweens advance and run their completion actions;
+//  7. physics steps; contact begins and ends are delivered after the step;
+//  8. audio advances (the sources of hidden objects stop); the advertising
+//     backend takes its turn;
+//  9. detached behaviours and removed objects go;
+// 10. drawing (interface hooks included, even with no screen);
+// 11. a scene that has finished loading swaps in; its behaviours start at
 //     the beginning of the next frame.
 class Engine : public SceneHost {
   public:

@@ -9,8 +9,12 @@ namespace frock {
 // bottom-left corner.
 class Camera {
   public:
+    // The game view's width over its height: 3:2 in every scene (the
+    // world sets it again as it adopts each scene, with the file's framing).
+    static constexpr float kGameAspect = 1.5f;
+
     float size = 3.2f;
-    float aspect = 1.5f;
+    float aspect = kGameAspect;
     Vec3 position{0, 0, -10};
     Colour background{250, 243, 232, 255};
 

@@ -45,6 +45,7 @@ void World::adopt(World& built) {
     built.reshaped();
     // The view's size is the window's, not the scene's.
     camera_.size = built.camera_.size;
+    camera_.aspect = Camera::kGameAspect;
     camera_.position = built.camera_.position;
     camera_.background = built.camera_.background;
     reshaped();

@@ -54,7 +54,6 @@ void LayoutSheet::bind(frock::Fields& f) {
 }
 
 void LayoutSheet::start() {
-    game().camera().aspect = 1.5f;
     showHint(kChooseCloth);
 }
 
@@ -167,6 +166,5 @@ void LayoutSheet::showHint(Hint h) {
 
 frock::Routine LayoutSheet::NextLevel() {
     PlayerChoices::cloth = k;
-    co_await frock::wait(0.5);
-    LoadingScene::LoadScene(Scene::MachineRepair);
+    return LoadingScene::LoadSceneAfterPause(Scene::MachineRepair);
 }

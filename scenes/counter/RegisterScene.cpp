@@ -7,6 +7,7 @@
 #include "platform/scene/Tween.h"
 #include "scenes/counter/RecieptCollision.h"
 #include "scenes/counter/Shapes.h"
+#include "tools/PointingMotion.h"
 
 using frock::Vec3;
 
@@ -22,12 +23,12 @@ const frock::Registered RegisterScene::registration =
         .stat("coinsOut", &RegisterScene::coinsOut);
 
 namespace {
-constexpr float kPointing = 0.8f;
 // Where each hint points, by indicator index.
-constexpr Vec3 kPointAt[] = {{-0.15f, 0.15f, 0}, {-0.35f, -0.85f, 0}, {3.13f, 0.09f, 0},
-                             {3.82f, 1.5f, 0},   {-1.82f, 1.63f, 0},  {1.69f, -0.69f, 0},
-                             {1.05f, -1.36f, 0}, {2.16f, -1.44f, 0},  {3.83f, -2.09f, 0},
-                             {3.31f, -0.86f, 0}, {1.99f, -0.03f, 0}};
+constexpr tools::HandPointing kPointing[] = {
+    {0, {-0.15f, 0.15f, 0}}, {1, {-0.35f, -0.85f, 0}}, {2, {3.13f, 0.09f, 0}},
+    {3, {3.82f, 1.5f, 0}},   {4, {-1.82f, 1.63f, 0}},  {5, {1.69f, -0.69f, 0}},
+    {6, {1.05f, -1.36f, 0}}, {7, {2.16f, -1.44f, 0}},  {8, {3.83f, -2.09f, 0}},
+    {9, {3.31f, -0.86f, 0}}, {10, {1.99f, -0.03f, 0}}};
 }  // namespace
 
 void RegisterScene::bind(frock::Fields& f) {
@@ -50,7 +51,6 @@ void RegisterScene::bind(frock::Fields& f) {
 void RegisterScene::start() {
     cleaning = false;
     moved = false;
-    game().camera().aspect = 1.5f;
     GameManager::showAds = true;
     // A visit left half way (the back key, a jump) must not leave the next
     // one counting from where it stopped.
@@ -61,8 +61,7 @@ void RegisterScene::start() {
     if (const frock::PictureRef p = frock::at(animal, PlayerChoices::animal); p && srr)
         srr->picture = p;
     srr.setAlpha(255);
-    for (std::size_t i = 0; i < std::size(kPointAt); ++i)
-        tweens().move(frock::at(indicator, static_cast<int>(i)), kPointAt[i], kPointing).loops(-1);
+    tools::keepPointing(tweens(), indicator, kPointing);
 }
 
 void RegisterScene::update() {
@@ -119,6 +118,5 @@ frock::Routine RegisterScene::Move() {
 }
 
 frock::Routine RegisterScene::NextLevel() {
-    co_await frock::wait(0.5);
-    LoadingScene::LoadScene(Scene::Dressing);
+    return LoadingScene::LoadSceneAfterPause(Scene::Dressing);
 }

@@ -5,6 +5,7 @@
 #include "core/PlayerChoices.h"
 #include "platform/engine/Context.h"
 #include "scenes/cutting/DotCollision.h"
+#include "tools/HowToCard.h"
 
 const frock::Registered CuttingCloths::registration =
     frock::registerBehaviour<CuttingCloths>("CuttingCloths")
@@ -28,7 +29,6 @@ void CuttingCloths::bind(frock::Fields& f) {
 }
 
 void CuttingCloths::start() {
-    game().camera().aspect = 1.5f;
     GameManager::showAds = true;
     cp = game().find("FrockCutSheet");
     fr = game().find("frock");
@@ -67,8 +67,7 @@ void CuttingCloths::cuttingDone() {
 }
 
 frock::Routine CuttingCloths::RemovePop() {
-    co_await frock::wait(2);
-    popup.setAlpha(0);
+    return tools::showHowToCard(popup.ref());
 }
 
 frock::Routine CuttingCloths::LevelEnd() {
@@ -80,6 +79,5 @@ frock::Routine CuttingCloths::LevelEnd() {
 }
 
 frock::Routine CuttingCloths::NextLevel() {
-    co_await frock::wait(0.5);
-    LoadingScene::LoadScene(Scene::Stitching);
+    return LoadingScene::LoadSceneAfterPause(Scene::Stitching);
 }

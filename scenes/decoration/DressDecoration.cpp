@@ -32,7 +32,6 @@ void DressDecoration::bind(frock::Fields& f) {
 }
 
 void DressDecoration::start() {
-    game().camera().aspect = 1.5f;
     GameManager::showAds = true;
     PlayerChoices::button = PlayerChoices::flower = PlayerChoices::lace = 0;
     sred = frock::SpriteRef(dressDecor);

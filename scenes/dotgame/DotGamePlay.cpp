@@ -5,6 +5,7 @@
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
 #include "scenes/dotgame/OpenLevelToNext.h"
+#include "tools/HowToCard.h"
 
 using frock::Vec2;
 
@@ -50,7 +51,7 @@ frock::driver::Plan dotGamePlay(const DotGameProgress& done) {
     }
     // The popup covers the tracer for the scene's first seconds; a tracer
     // let go a moment ago may still be gliding home.
-    p.wait(done.popupShown ? OpenLevelToNext::kPopupSeconds + 0.1 : PlayPace::kGlideHome);
+    p.wait(done.popupShown ? tools::kHowToSeconds + 0.1 : PlayPace::kGlideHome);
     if (!done.dotsLeft.empty()) {
         p.press("Tracer", done.grip);
         // The finger stays where it took the tracer, so the tip lies on a

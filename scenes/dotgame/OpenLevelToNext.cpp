@@ -4,6 +4,7 @@
 #include "core/LoadingScene.h"
 #include "platform/engine/Context.h"
 #include "scenes/dotgame/MiniGameDot.h"
+#include "tools/HowToCard.h"
 
 const frock::Registered OpenLevelToNext::registration =
     frock::registerBehaviour<OpenLevelToNext>("OpenLevelToNext")
@@ -27,7 +28,6 @@ constexpr int kNextHint = 1;
 
 void OpenLevelToNext::start() {
     startRoutine(&OpenLevelToNext::RemovePop);
-    game().camera().aspect = 1.5f;
     GameManager::showAds = true;
 }
 
@@ -48,21 +48,13 @@ void OpenLevelToNext::OpenNextScene() {
 }
 
 frock::Routine OpenLevelToNext::RemovePop() {
-    co_await frock::wait(kPopupSeconds);
-    popup.setAlpha(0);
-    // A transparent popup would still meet the tracer and stand in the
-    // finger's way: once it is gone from sight it takes nothing.
-    if (frock::Object* o = popup.get()) {
-        while (!o->colliders.empty()) o->removeCollider(o->colliders.back().get());
-        if (o->pick) o->pick->enabled = false;
-        if (o->button) o->button->interactable = false;
-    }
-    // The popup showed the way; from now on a hand does, until the frock is
+    // The popup showed the way; from then on a hand does, until the frock is
     // joined (no dot can be touched while the popup shows).
-    if (!nextbut.interactable()) frock::at(indicator, kDrawHint).setAlpha(255);
+    return tools::showHowToCard(popup, [this] {
+        if (!nextbut.interactable()) frock::at(indicator, kDrawHint).setAlpha(255);
+    });
 }
 
 frock::Routine OpenLevelToNext::NextLevelOpen() {
-    co_await frock::wait(0.5);
-    LoadingScene::LoadScene(Scene::Cutting);
+    return LoadingScene::LoadSceneAfterPause(Scene::Cutting);
 }

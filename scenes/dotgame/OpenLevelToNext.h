@@ -12,8 +12,6 @@ class OpenLevelToNext : public frock::Behaviour {
   public:
     // The dots the picture holds: the count that completes it.
     static constexpr int kDots = 75;
-    // The popup shows the way for this long, covering the tracer.
-    static constexpr double kPopupSeconds = 2;
 
     frock::ButtonRef nextbut;
     frock::EffectRef ps;

@@ -70,7 +70,6 @@ void DressingRoom::start() {
     frock::Context& e = game();
     choice = 0;
     leaving_ = false;
-    e.camera().aspect = 1.5f;
     if (GameManager::isBannerHide) {
         e.ads().showBanner();
         GameManager::isBannerHide = false;

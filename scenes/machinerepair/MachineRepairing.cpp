@@ -6,6 +6,7 @@
 #include "scenes/machinerepair/Colliders.h"
 #include "scenes/machinerepair/WrenchCollided.h"
 #include "tools/Drag.h"
+#include "tools/PointingMotion.h"
 #include "tools/handleRotation.h"
 
 using frock::Object;
@@ -35,13 +36,14 @@ constexpr Vec3 kLidAway{-11, 0.12f, 0};
 constexpr Vec3 kLidOn{0.02f, 0.12f, 0};
 constexpr Vec3 kCrackedGearAway{6.25f, 0.1f, 0};
 constexpr Vec3 kNewGearHint{1.99f, 0.1f, 0};
-constexpr float kPointing = 0.8f;
 // Where each hint points, by indicator index; the new gear's hint (6)
-// starts later.
-constexpr int kPointed[] = {0, 1, 2, 3, 4, 5, 7};
-constexpr Vec3 kPointAt[] = {{-2.44f, 0.24f, 0}, {-2.44f, -2.4f, 0},  {3.6f, -2.4f, 0},
-                             {3.6f, 0.24f, 0},   {-1.89f, -2.38f, 0}, {2.61f, -0.24f, 0},
-                             {-2.14f, -0.55f, 0}};
+// starts later, and glides slower.
+constexpr tools::HandPointing kPointing[] = {{0, {-2.44f, 0.24f, 0}},  {1, {-2.44f, -2.4f, 0}},
+                                             {2, {3.6f, -2.4f, 0}},    {3, {3.6f, 0.24f, 0}},
+                                             {4, {-1.89f, -2.38f, 0}}, {5, {2.61f, -0.24f, 0}},
+                                             {7, {-2.14f, -0.55f, 0}}};
+constexpr tools::HandPointing kNewGearPointing[] = {{6, kNewGearHint}};
+constexpr float kNewGearPointingSeconds = 1.5f;
 // The hands over the buttons, which move by themselves: nothing here is
 // text, so every button a step waits for has one.
 constexpr int kSolderHint = 4;
@@ -73,15 +75,13 @@ void MachineRepairing::bind(frock::Fields& f) {
 }
 
 void MachineRepairing::start() {
-    game().camera().aspect = 1.5f;
     nr = 0;
     sw = 0;
     a = 0;
     fix = 0;
     wdrag = false;
     clockwise = true;
-    for (std::size_t k = 0; k < std::size(kPointed); ++k)
-        tweens().move(frock::at(indicator, kPointed[k]), kPointAt[k], kPointing).loops(-1);
+    tools::keepPointing(tweens(), indicator, kPointing);
     for (const auto& r : rotationArrow) r.setAlpha(0);
     frock::at(indicator, kWrenchButtonHint).setAlpha(255);
     nutColliders.clear();
@@ -182,7 +182,7 @@ void MachineRepairing::ChangeWheel() {
 
 frock::Routine MachineRepairing::Timer() {
     co_await frock::wait(0.5);
-    tweens().move(frock::at(indicator, 6), kNewGearHint, 1.5f).loops(-1);
+    tools::keepPointing(tweens(), indicator, kNewGearPointing, kNewGearPointingSeconds);
 }
 
 void MachineRepairing::StartMachine() {
@@ -234,6 +234,5 @@ void MachineRepairing::OpenNextScene() {
 }
 
 frock::Routine MachineRepairing::NextLevelOpen() {
-    co_await frock::wait(0.5);
-    LoadingScene::LoadScene(Scene::DotGame);
+    return LoadingScene::LoadSceneAfterPause(Scene::DotGame);
 }

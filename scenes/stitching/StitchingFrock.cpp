@@ -4,6 +4,7 @@
 #include "core/PlayerChoices.h"
 #include "platform/engine/Context.h"
 #include "scenes/stitching/StitchingDotCollision.h"
+#include "tools/HowToCard.h"
 
 const frock::Registered StitchingFrock::registration =
     frock::registerBehaviour<StitchingFrock>("StitchingFrock")
@@ -23,7 +24,6 @@ void StitchingFrock::bind(frock::Fields& f) {
 }
 
 void StitchingFrock::start() {
-    game().camera().aspect = 1.5f;
     dots.clear();
     for (frock::Object* d : game().withTag("Dot")) dots.emplace_back(d);
     spr = frock::SpriteRef(frock);
@@ -48,11 +48,9 @@ void StitchingFrock::update() {
 }
 
 frock::Routine StitchingFrock::RemovePop() {
-    co_await frock::wait(2);
-    popup.setAlpha(0);
+    return tools::showHowToCard(popup);
 }
 
 frock::Routine StitchingFrock::NextLevelOpen() {
-    co_await frock::wait(0.5);
-    LoadingScene::LoadScene(Scene::Decoration);
+    return LoadingScene::LoadSceneAfterPause(Scene::Decoration);
 }
