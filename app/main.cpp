@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     eo.tracePath = opts.tracePath;
     eo.screenshotDir = opts.screenshotDir;
     eo.picturesDir = opts.picturesDir;
+    eo.verbose = opts.verbose;
     std::error_code ec;
     if (!std::filesystem::is_directory(eo.assets / "scenes", ec)) {
         std::cerr << "frockshop: " << (ec ? "cannot read the assets in " : "no scenes in ")

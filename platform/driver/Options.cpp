@@ -69,6 +69,13 @@ const std::array kSpecs{
              o.version = true;
              return std::nullopt;
          }},
+    Spec{"verbose", 0, no_argument, nullptr, Group::Playing,
+         "print the game's diagnostic lines on stderr too\n"
+         "(they always go to the trace)",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.verbose = true;
+             return std::nullopt;
+         }},
     // The window's own options (full screen or a window for this start) go here.
     Spec{"data-dir", 0, required_argument, "DIR", Group::Playing,
          "where the saved settings live (default:\n"

@@ -27,6 +27,7 @@ struct Options {
     int monkeySessions = 0;  // 0: no monkey
     int monkeyEvents = 10000;
     std::optional<bool> adFill;
+    bool verbose = false;  // diagnostic lines on stderr too
     bool help = false;
     bool version = false;
 };

@@ -43,6 +43,7 @@ struct EngineOptions {
     // Where photos go; empty: "Frockshop" in the user's pictures folder.
     std::filesystem::path picturesDir;
     int width = 1200, height = 800;
+    bool verbose = false;  // diagnostic lines on stderr as well as in the trace
 };
 
 // The engine: the world and every service behaviours use, and the frame.

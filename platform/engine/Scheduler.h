@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/scene/Object.h"
 
 namespace frock {
 

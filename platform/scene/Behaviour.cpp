@@ -37,7 +37,7 @@ const std::string& Behaviour::className() const {
 void Behaviour::startRoutine(std::string_view name) {
     const RoutineEntry* r = type_ ? type_->routine(name) : nullptr;
     if (!r) {
-        game().log(className() + ": no Timed routine named " + std::string(name));
+        game().warn(className() + ": no Timed routine named " + std::string(name));
         return;
     }
     run(r->make(*this));
