@@ -12,6 +12,7 @@
 #include "platform/driver/RunWatch.h"
 #include "platform/driver/Script.h"
 #include "platform/engine/AssetsLocation.h"
+#include "platform/engine/Display.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HomeFolder.h"
 #include "platform/engine/Language.h"
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
     if (opts.version) {
         std::cout << driver::versionText() << '\n';
         return 0;
+    }
+
+    if (!opts.headless && !displayNamed(env)) {
+        std::cerr << "frockshop: no display to show the game on (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set); start it from the desktop, or see --headless\n";
+        return 1;
     }
 
     std::optional<driver::Script> script;
@@ -89,6 +96,7 @@ int main(int argc, char** argv) {
     eo.tracePath = opts.tracePath;
     eo.screenshotDir = opts.screenshotDir;
     eo.picturesDir = opts.picturesDir;
+    eo.verbose = opts.verbose;
     std::error_code ec;
     if (!std::filesystem::is_directory(eo.assets / "scenes", ec)) {
         std::cerr << "frockshop: " << (ec ? "cannot read the assets in " : "no scenes in ")

@@ -51,7 +51,7 @@ void PhotoCamera::TakePhoto() {
         g.trace("photo_saved", "photos", kept);
         return;
     }
-    g.log("photo not saved: " + saved.error);
+    g.warn("photo not saved: " + saved.error);
     g.trace("photo_failed", "photos", kept);
     failSign.show();
     signUntil_ = g.time().unscaledTime() + signSeconds;

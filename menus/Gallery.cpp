@@ -130,7 +130,7 @@ void Gallery::showLoaded() {
         game().log("gallery shows " + loaded->file.filename().string());
         photo.show();
     } else {
-        game().log("gallery cannot show a photo: " + loaded->error);
+        game().warn("gallery cannot show a photo: " + loaded->error);
         damagedSign.show();
     }
     game().trace("gallery_shown", "index", index_);

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/engine/Routine.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace tools {

@@ -32,7 +32,7 @@ OfflineAdService::OfflineAdService(Store& store, Trace& trace, App& app,
     auto picture = [&](const std::string& name) {
         std::string error;
         PictureRef p = loadPicture(artDir / (name + ".svg"), name, &error);
-        if (!p) app_.log("advertising: the house picture " + name + " cannot be used: " + error);
+        if (!p) app_.warn("advertising: the house picture " + name + " cannot be used: " + error);
         return p;
     };
     bannerPicture_ = picture("ad_banner");
@@ -47,8 +47,8 @@ OfflineAdService::~OfflineAdService() {
 
 void OfflineAdService::configure(AdUnits units) {
     if (units.interstitialUnits.empty()) {
-        app_.log("advertising: no interstitial units configured; keeping " +
-                 units_.interstitialUnits.front());
+        app_.warn("advertising: no interstitial units configured; keeping " +
+                  units_.interstitialUnits.front());
         units.interstitialUnits = units_.interstitialUnits;
     }
     units_ = std::move(units);

@@ -81,6 +81,13 @@ const std::array kSpecs{
              o.fullscreen = false;
              return std::nullopt;
          }},
+    Spec{"verbose", 0, no_argument, nullptr, Group::Playing,
+         "print the game's diagnostic lines on stderr too\n"
+         "(they always go to the trace)",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.verbose = true;
+             return std::nullopt;
+         }},
     Spec{"data-dir", 0, required_argument, "DIR", Group::Playing,
          "where the saved settings live (default:\n"
          "$XDG_DATA_HOME/frockshop)",

@@ -28,6 +28,7 @@ struct Options {
     int monkeyEvents = 10000;
     std::optional<bool> adFill;
     std::optional<bool> fullscreen;  // --fullscreen or --window, for this start only
+    bool verbose = false;  // diagnostic lines on stderr too
     bool help = false;
     bool version = false;
 };

@@ -73,7 +73,7 @@ void App::openUrl(const std::string& url) {
     const int spawned = posix_spawnp(&pid, opener.c_str(), nullptr, &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
     if (spawned != 0) {
-        log("could not start xdg-open for " + url);
+        warn("could not start xdg-open for " + url);
         return;
     }
     // Reap it without waiting: the opener forks the browser and exits.
@@ -97,6 +97,11 @@ bool App::networkReachable() const {
 }
 
 void App::log(const std::string& text) {
+    if (verbose_) std::cerr << text << '\n';
+    if (logSink_) logSink_(text);
+}
+
+void App::warn(const std::string& text) {
     std::cerr << text << '\n';
     if (logSink_) logSink_(text);
 }

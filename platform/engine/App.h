@@ -45,13 +45,19 @@ class App {
     int randomRange(int lo, int hi) { return random_.range(lo, hi); }
     void seed(std::uint64_t s) { random_.reseed(s); }
 
+    // A diagnostic line: always in the trace, on stderr only when verbose.
     void log(const std::string& text);
+    // A real problem (something missing, unreadable or unwritable): in the
+    // trace and on stderr, whoever runs the game needs to hear of it.
+    void warn(const std::string& text);
+    void setVerbose(bool v) { verbose_ = v; }
     void setLogSink(LogSink s) { logSink_ = std::move(s); }
     void setUrlSink(UrlSink s) { urlSink_ = std::move(s); }
 
   private:
     bool headless_ = true;
     bool quitRequested_ = false;
+    bool verbose_ = false;
     std::optional<bool> networkOverride_;
     Random random_;
     LogSink logSink_;

@@ -66,7 +66,7 @@ PhotoAlbum& Context::photos() {
             std::string problem;
             folder = userPicturesDir([](const char* name) { return std::getenv(name); }, &problem) /
                      "Frockshop";
-            if (!problem.empty()) log("cannot read the user folders file " + problem);
+            if (!problem.empty()) warn("cannot read the user folders file " + problem);
         }
         photos_ = std::make_unique<PhotoAlbum>(std::move(folder), e_.options().headless);
         photos_->clearStalePartsAside();
@@ -110,6 +110,9 @@ int Context::randomRange(int lo, int hi) {
 }
 void Context::log(const std::string& text) {
     e_.app().log(text);
+}
+void Context::warn(const std::string& text) {
+    e_.app().warn(text);
 }
 void Context::trace(const std::string& ev, const std::string& key, long long value) {
     e_.trace().event(ev, {{key, value}});

@@ -78,7 +78,10 @@ class Context {
     bool networkReachable() const;
     // From lo included to hi excluded, seeded per run.
     int randomRange(int lo, int hi);
+    // A diagnostic line (stderr only with --verbose) and a real problem
+    // (always on stderr); both go to the trace.
     void log(const std::string& text);
+    void warn(const std::string& text);
     // One trace event with one whole-number field.
     void trace(const std::string& ev, const std::string& key, long long value);
 

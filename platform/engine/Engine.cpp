@@ -69,6 +69,7 @@ Engine::Engine(EngineOptions options)
     if (!options_.tracePath.empty()) trace_->open(options_.tracePath);
     trace_->setClock([this] { return std::pair{time_.unscaledTime(), time_.frame()}; });
     app_.setHeadless(options_.headless);
+    app_.setVerbose(options_.verbose);
     app_.seed(options_.seed);
     app_.overrideNetwork(options_.network);
     // With no trace the line is not built at all: a log line costs no allocation.
@@ -78,7 +79,7 @@ Engine::Engine(EngineOptions options)
     app_.setUrlSink([this](const std::string& u) { trace_->event("open_url", {{"url", u}}); });
 
     store_ = std::make_unique<Store>(options_.dataDir / "prefs.db",
-                                     [this](const std::string& t) { app_.log(t); });
+                                     [this](const std::string& t) { app_.warn(t); });
     store_->setWriteHook([this](const std::string& k, int v) {
         trace_->event("pref", {{"key", k}, {"value", v}});
     });
@@ -101,7 +102,7 @@ Engine::Engine(EngineOptions options)
             renderer_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
             renderer_->setIcon(options_.assets / "art" / "app_icon.svg");
         } else {
-            app_.log("no window could be opened; running without one");
+            app_.warn("no window could be opened; running without one");
         }
     }
     camera().setScreen(options_.width, options_.height);
@@ -513,7 +514,7 @@ bool Engine::screenshot(const std::filesystem::path& file) {
         r = offscreen_.get();
     }
     if (!r) {
-        app_.log("cannot take a screenshot: no renderer");
+        app_.warn("cannot take a screenshot: no renderer");
         return false;
     }
     // The picture shows this frame as drawn: the interface hooks already ran.
@@ -521,7 +522,7 @@ bool Engine::screenshot(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!r->saveScreenshot(file)) {
-        app_.log("cannot write the screenshot " + file.string());
+        app_.warn("cannot write the screenshot " + file.string());
         return false;
     }
     return true;
@@ -543,7 +544,7 @@ void Engine::installScene(std::unique_ptr<LoadedScene> s) {
     if (!s->error.empty()) {
         lastSceneError_ = s->error;
         ++sceneFailures_;
-        app_.log("scene not opened: " + s->error);
+        app_.warn("scene not opened: " + s->error);
         return;
     }
     lastSceneError_.clear();

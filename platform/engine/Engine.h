@@ -49,6 +49,7 @@ struct EngineOptions {
     bool fitDisplay = false;
     // Full screen or a window for this start; unset: as the player left it.
     std::optional<bool> fullscreen;
+    bool verbose = false;  // diagnostic lines on stderr as well as in the trace
 };
 
 // The engine: the world and every service behaviours use, and the frame.
@@ -135,6 +136,7 @@ class Engine : public SceneHost {
         sceneStartObserver_ = std::move(f);
     }
     void log(const std::string& text) override { app_.log(text); }
+    void warn(const std::string& text) override { app_.warn(text); }
 
     // Called by the running world's objects and behaviours.
     void attached(Behaviour& b) override;

@@ -35,7 +35,8 @@ const std::string& Behaviour::className() const {
 void Behaviour::startRoutine(std::string_view name) {
     const RoutineEntry* r = type_ ? type_->routine(name) : nullptr;
     if (!r) {
-        object_->world().host()->log(className() + ": no Timed routine named " + std::string(name));
+        object_->world().host()->warn(className() + ": no Timed routine named " +
+                                      std::string(name));
         return;
     }
     run(r->make(*this));

@@ -31,6 +31,8 @@ class SceneHost {
     virtual Audio& audio() = 0;
     virtual void playParticles(Object& o) = 0;
     virtual void log(const std::string& text) = 0;
+    // A real problem: also on stderr without --verbose.
+    virtual void warn(const std::string& text) = 0;
 
   protected:
     ~SceneHost() = default;
