@@ -69,6 +69,8 @@ class Driver {
     std::optional<Vec2> screenPointOf(const Ref& ref, Vec2 offset) const;
 
   private:
+    // Ends the run's trace and gives the exit code run() returns.
+    int finishRun();
     struct Active {
         Command cmd;
         int frame = 0;
