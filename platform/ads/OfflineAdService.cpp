@@ -88,21 +88,32 @@ void OfflineAdService::showInterstitial() {
     covering(true);
 }
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// A page has no threads: the round trip is measured on the game's clock, as
+// a deterministic run measures it, and the job is done when it is looked at.
+constexpr bool kOnTheGameClock = true;
+#else
+constexpr bool kOnTheGameClock = false;
+#endif
+}  // namespace
+
 void OfflineAdService::startJob(Job::Kind kind, Format format, std::string unit, double delay,
                                 Outcome outcome) {
     // The worker stands in for the network round trip; a deterministic run
     // measures the delay in frames instead of making the worker sleep.
-    const double latency = settings_.deterministic ? 0.0 : delay;
+    const double latency = settings_.deterministic || kOnTheGameClock ? 0.0 : delay;
     Job j{kind, format, std::move(unit), clock_ + delay, {}};
-    j.result = std::async(std::launch::async, [latency, outcome] {
-        if (latency > 0) std::this_thread::sleep_for(std::chrono::duration<double>(latency));
-        return outcome;
-    });
+    j.result = std::async(
+        kOnTheGameClock ? std::launch::deferred : std::launch::async, [latency, outcome] {
+            if (latency > 0) std::this_thread::sleep_for(std::chrono::duration<double>(latency));
+            return outcome;
+        });
     jobs_.push_back(std::move(j));
 }
 
 bool OfflineAdService::jobDone(Job& job) {
-    if (settings_.deterministic) {
+    if (settings_.deterministic || kOnTheGameClock) {
         if (clock_ + 1e-9 < job.dueAt) return false;
         job.result.wait();
         return true;

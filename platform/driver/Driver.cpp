@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iostream>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/driver/FramePacer.h"
 #include "platform/driver/PlayerRuns.h"
@@ -163,12 +166,41 @@ void Driver::sceneStarted(const std::string& name) {
     if (mode_) mode_->sceneStarted(name);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser calls each frame at its display's pace; the page's own thread
+// never waits. The run goes on after main() has returned, the engine and the
+// driver with it (the main loop keeps main's stack).
+int Driver::run() {
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto& d = *static_cast<Driver*>(self);
+            const double began = emscripten_get_now();
+            const bool goesOn = d.step();
+            // The page keeps the frames' times and scenes (web/pre.js).
+            EM_ASM(
+                {
+                    if (Module.frockshopFramed) Module.frockshopFramed($0, UTF8ToString($1));
+                },
+                emscripten_get_now() - began, d.engine_.activeSceneName().c_str());
+            if (goesOn) return;
+            emscripten_cancel_main_loop();
+            d.finishRun();
+        },
+        this, 0, 1);
+    return 0;
+}
+#else
 int Driver::run() {
     // Keeps to 60 frames a second when the display does not.
     FramePacer pacer(FramePacer::Clock::now());
     while (step())
         if (!engine_.options().headless)
             std::this_thread::sleep_until(pacer.next(FramePacer::Clock::now()));
+    return finishRun();
+}
+#endif
+
+int Driver::finishRun() {
     const int signal = stopSignal();
     if (signal != 0) {
         std::cerr << "frockshop: stopped by signal " << signal << '\n';
@@ -223,7 +255,12 @@ Memory memoryKiB() {
         m.all = resident * kib;
         m.anonymous = (resident - shared) * kib;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's allocator counts in the older, narrower form.
+    const struct mallinfo heap = ::mallinfo();
+#else
     const struct mallinfo2 heap = ::mallinfo2();
+#endif
     m.inUse = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
     return m;
 }

@@ -62,6 +62,8 @@ class Driver : private RunControls {
     std::optional<Vec2> screenPointOf(const Ref& ref, Vec2 offset) const;
 
   private:
+    // Ends the run's trace and gives the exit code run() returns.
+    int finishRun();
     struct Active {
         Command cmd;
         int frame = 0;

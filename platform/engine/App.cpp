@@ -5,6 +5,9 @@
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdio>
 #include <iostream>
@@ -57,6 +60,10 @@ int Random::range(int lo, int hi) {
 void App::openUrl(const std::string& url) {
     if (urlSink_) urlSink_(url);
     if (headless_) return;
+#ifdef __EMSCRIPTEN__
+    // A new tab, which knows nothing of the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+#else
     // argv straight to the opener: the link is one argument and nothing in
     // it can become a command.
     std::string opener = "xdg-open";
@@ -78,10 +85,14 @@ void App::openUrl(const std::string& url) {
     }
     // Reap it without waiting: the opener forks the browser and exits.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+#endif
 }
 
 bool App::networkReachable() const {
     if (networkOverride_) return *networkOverride_;
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;
@@ -94,6 +105,7 @@ bool App::networkReachable() const {
     }
     freeifaddrs(list);
     return up;
+#endif
 }
 
 void App::log(const std::string& text) {

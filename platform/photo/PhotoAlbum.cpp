@@ -1,4 +1,7 @@
 #include "platform/photo/PhotoAlbum.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserStorage.h"
+#endif
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,12 +57,18 @@ bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
 // Gives `from` the name `to` unless a file has that name already, in one
 // step: the picture appears whole or not at all, and nothing is replaced.
 int moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __EMSCRIPTEN__
+    // The page's file system has neither: but the page is its only writer.
+    if (::access(to.c_str(), F_OK) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
     // A file system that cannot rename so: a second hard link is as exclusive.
     if (::link(from.c_str(), to.c_str()) != 0) return errno;
     ::unlink(from.c_str());
     return 0;
+#endif
 }
 
 // ".PID-N.part", as openLockedPart names them; another program's hidden
@@ -195,6 +204,9 @@ PhotoAlbum::Saved PhotoAlbum::save(const std::vector<unsigned char>& png,
         if (err != 0) break;
         unlock();
         syncFolder(folder_);
+#ifdef __EMSCRIPTEN__
+        web::keepInBrowserStorage();
+#endif
         out.file = file;
         return out;
     }

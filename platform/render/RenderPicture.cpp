@@ -12,6 +12,9 @@
 
 #include "platform/engine/RegularFile.h"
 #include "platform/render/Renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/RasterLater.h"
+#endif
 
 namespace frock {
 namespace render {
@@ -359,6 +362,14 @@ std::size_t rastersAhead(const PictureRef& picture) {
 }
 
 void prerasterise(const PictureRef& picture, int width, int height) {
+#ifdef __EMSCRIPTEN__
+    // A scene being built in the browser leaves its rasters for the frames
+    // after, a few at a time.
+    if (auto* later = web::rasterQueue()) {
+        later->push_back({picture, width, height});
+        return;
+    }
+#endif
     render::PictureData* data = picture ? render::dataOf(*picture) : nullptr;
     if (!data) return;
     const render::RasterSize size =

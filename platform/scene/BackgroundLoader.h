@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "platform/scene/SceneLoader.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/RasterLater.h"
+#endif
 
 namespace frock {
 
@@ -44,6 +47,11 @@ class BackgroundLoader {
     std::uint64_t takenId_ = 0;
     bool stop_ = false;
     std::thread worker_;
+#ifdef __EMSCRIPTEN__
+    // The browser's build: no worker; the built scene's pictures still to
+    // rasterise before it is ready, a few each frame.
+    std::vector<web::RasterLater> later_;
+#endif
 };
 
 }  // namespace frock
