@@ -52,7 +52,10 @@ void handleRotation::onDrag() {
     }
     turned_ = step.turned;
     if (step.sounds) switchSounds(*step.sounds);
-    if (step.complete) count = 1;
+    if (step.complete) {
+        count = 1;
+        if (turned) turned();
+    }
     ActionMoveEvent.raise();
 }
 

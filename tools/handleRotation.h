@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/scene/Behaviour.h"
@@ -23,6 +24,9 @@ class handleRotation : public frock::Behaviour {
     // Which way this handle may turn: true for clockwise. Whoever attaches
     // the handle sets it; a handle lives for one nut, which turns one way.
     bool clockwise = true;
+    // Told once a turn is complete, as `count` becomes 1; given by whoever
+    // attaches the handle, none given: `count` alone says so.
+    std::function<void()> turned;
 
     void start() override;
     void onPress() override;

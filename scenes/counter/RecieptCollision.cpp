@@ -1,6 +1,7 @@
 #include "scenes/counter/RecieptCollision.h"
 
 #include "platform/engine/Context.h"
+#include "scenes/counter/RegisterScene.h"
 
 bool RecieptCollision::given = false;
 
@@ -32,6 +33,7 @@ frock::Routine RecieptCollision::BagsTaken() {
     co_await frock::wait(kTakeSeconds);
     bags.remove();
     given = true;
+    if (RegisterScene* shop = game().behaviour<RegisterScene>()) shop->bagsTaken();
     Ind9.remove();
     Ind10.remove();
     go.remove();

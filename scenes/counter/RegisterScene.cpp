@@ -51,6 +51,7 @@ void RegisterScene::bind(frock::Fields& f) {
 void RegisterScene::start() {
     cleaning = false;
     moved = false;
+    bagsTaken_ = false;
     GameManager::showAds = true;
     // A visit left half way (the back key, a jump) must not leave the next
     // one counting from where it stopped.
@@ -90,7 +91,8 @@ void RegisterScene::update() {
         startRoutine(&RegisterScene::Move);
         cleaning = false;
         game().trace("belt_start", "wheels", static_cast<long long>(wheel.size()));
-    } else if (RecieptCollision::given) {
+    } else if (bagsTaken_) {
+        bagsTaken_ = false;
         RecieptCollision::given = false;
         customerCollider(false);
         game().trace("walk_off", "animal", PlayerChoices::animal);

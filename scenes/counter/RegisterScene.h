@@ -45,6 +45,9 @@ class RegisterScene : public frock::Behaviour {
     // The mop or the brush has finished its task: counted now, acted on at
     // the next update (the belt starts on the frame after the second).
     void cleaned() { c += 1; }
+    // The customer has taken the bags with the receipt: it walks off at
+    // the next update that has nothing before it.
+    void bagsTaken() { bagsTaken_ = true; }
     static const frock::Registered registration;
 
   private:
@@ -55,4 +58,5 @@ class RegisterScene : public frock::Behaviour {
     frock::SpriteRef srr;
     bool moved = false;
     bool cleaning = false;
+    bool bagsTaken_ = false;
 };

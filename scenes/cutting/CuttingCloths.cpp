@@ -29,6 +29,7 @@ void CuttingCloths::bind(frock::Fields& f) {
 }
 
 void CuttingCloths::start() {
+    allCut_ = false;
     GameManager::showAds = true;
     cp = game().find("FrockCutSheet");
     fr = game().find("frock");
@@ -50,8 +51,14 @@ void CuttingCloths::start() {
     startRoutine(&CuttingCloths::RemovePop);
 }
 
+void CuttingCloths::dotCut() {
+    if (DotCollision::counter == DotCollision::kDots) allCut_ = true;
+}
+
 void CuttingCloths::update() {
-    if (DotCollision::counter == DotCollision::kDots) cuttingDone();
+    if (!allCut_) return;
+    allCut_ = false;
+    cuttingDone();
 }
 
 void CuttingCloths::cuttingDone() {

@@ -33,6 +33,9 @@ class CuttingCloths : public frock::Behaviour {
     void update() override;
 
     void NextScene() { startRoutine(&CuttingCloths::NextLevel); }
+    // The scissors have cut a dot: the last one is recorded now, and the
+    // next update finishes the cutting.
+    void dotCut();
     static const frock::Registered registration;
 
   private:
@@ -43,4 +46,5 @@ class CuttingCloths : public frock::Behaviour {
 
     frock::ObjectRef cp, fr;
     frock::SpriteRef srr, ser;
+    bool allCut_ = false;
 };

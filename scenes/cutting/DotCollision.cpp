@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/Context.h"
 #include "platform/scene/Object.h"
+#include "scenes/cutting/CuttingCloths.h"
 
 int DotCollision::counter = 0;
 
@@ -59,6 +61,7 @@ void DotCollision::cut(const frock::ObjectRef& d) {
     ++i;
     if (i == kDots)
         for (const auto& g : greenDot) g.setAlpha(0);
+    if (CuttingCloths* cutting = game().behaviour<CuttingCloths>()) cutting->dotCut();
 }
 
 void DotCollision::markNext() {

@@ -1,6 +1,8 @@
 #include "scenes/dotgame/MiniGameDot.h"
 
+#include "platform/engine/Context.h"
 #include "platform/scene/Object.h"
+#include "scenes/dotgame/OpenLevelToNext.h"
 
 int MiniGameDot::stcounter = 0;
 
@@ -19,6 +21,7 @@ void MiniGameDot::onContactBegin(const frock::Contact& c) {
         if (shape->shape == frock::ShapeKind::Circle) {
             dot->removeCollider(shape.get());
             stcounter += 1;
+            if (OpenLevelToNext* level = game().behaviour<OpenLevelToNext>()) level->dotTouched();
             return;
         }
 }

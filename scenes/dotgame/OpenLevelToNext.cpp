@@ -27,12 +27,18 @@ constexpr int kNextHint = 1;
 }  // namespace
 
 void OpenLevelToNext::start() {
+    allTouched_ = false;
     startRoutine(&OpenLevelToNext::RemovePop);
     GameManager::showAds = true;
 }
 
+void OpenLevelToNext::dotTouched() {
+    if (MiniGameDot::stcounter == kDots) allTouched_ = true;
+}
+
 void OpenLevelToNext::update() {
-    if (MiniGameDot::stcounter != kDots) return;
+    if (!allTouched_) return;
+    allTouched_ = false;
     ps.play();
     ads.play();
     adse.play();

@@ -26,10 +26,15 @@ class OpenLevelToNext : public frock::Behaviour {
     void update() override;
 
     void OpenNextScene();
+    // The pencil has touched a dot: the last one is recorded now, and the
+    // next update finishes the game.
+    void dotTouched();
 
     static const frock::Registered registration;
 
   private:
     frock::Routine RemovePop();
     frock::Routine NextLevelOpen();
+
+    bool allTouched_ = false;
 };

@@ -75,6 +75,7 @@ void MachineRepairing::bind(frock::Fields& f) {
 }
 
 void MachineRepairing::start() {
+    nutTurned_ = false;
     nr = 0;
     sw = 0;
     a = 0;
@@ -126,7 +127,8 @@ void MachineRepairing::UseSmoldering() {
 }
 
 void MachineRepairing::update() {
-    if (handleRotation::count != 1) return;
+    if (!nutTurned_) return;
+    nutTurned_ = false;
     nutDone();
 }
 

@@ -45,6 +45,8 @@ class MachineRepairing : public frock::Behaviour {
     // What the tools tell the machine as they happen; the switch and the
     // wrench button act on them when pressed.
     void wrenchOnNut() { wdrag = true; }
+    // The wrench's handle has turned a nut: done at the next update.
+    void nutTurned() { nutTurned_ = true; }
     void repaired() { fix += 1; }
 
     // The lid slides away once the nuts are off, and back on as the machine
@@ -73,6 +75,7 @@ class MachineRepairing : public frock::Behaviour {
     // The cracked gear goes once; a second press would start a second
     // endless hint motion.
     bool gearChanging = false;
+    bool nutTurned_ = false;
     // The box collider each nut had, to give it back when the lid returns.
     std::vector<frock::Collider> nutColliders;
 };

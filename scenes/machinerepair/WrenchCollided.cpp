@@ -43,6 +43,11 @@ frock::Routine WrenchCollided::wRotation() {
     if (wObject.has<Drag>() || wObject.has<handleRotation>()) co_return;
     // The nuts come off clockwise and go back on the other way; the machine
     // turns from one to the other only while no nut is being turned.
-    if (handleRotation* handle = wObject.attach<handleRotation>())
-        handle->clockwise = MachineRepairing::clockwise;
+    handleRotation* handle = wObject.attach<handleRotation>();
+    if (!handle) co_return;
+    handle->clockwise = MachineRepairing::clockwise;
+    const frock::BehaviourRef<MachineRepairing> machine(game().behaviour<MachineRepairing>());
+    handle->turned = [machine] {
+        if (MachineRepairing* m = machine.get()) m->nutTurned();
+    };
 }

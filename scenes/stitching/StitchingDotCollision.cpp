@@ -1,6 +1,8 @@
 #include "scenes/stitching/StitchingDotCollision.h"
 
+#include "platform/engine/Context.h"
 #include "platform/scene/Object.h"
+#include "scenes/stitching/StitchingFrock.h"
 
 int StitchingDotCollision::scounter = 0;
 
@@ -21,4 +23,5 @@ void StitchingDotCollision::onContactBegin(const frock::Contact& c) {
     if (const frock::SpriteRef sprite(c.other); sprite && wdot) sprite->picture = wdot;
     dot->removeCollider(circle);
     scounter += 1;
+    if (StitchingFrock* sewing = game().behaviour<StitchingFrock>()) sewing->dotStitched();
 }

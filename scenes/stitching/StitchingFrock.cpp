@@ -34,11 +34,17 @@ void StitchingFrock::start() {
     spr.setAlpha(255);
     for (const auto& d : dots) d.setAlpha(255);
     sm.show();
+    allStitched_ = false;
     startRoutine(&StitchingFrock::RemovePop);
 }
 
+void StitchingFrock::dotStitched() {
+    if (StitchingDotCollision::scounter == kDots) allStitched_ = true;
+}
+
 void StitchingFrock::update() {
-    if (StitchingDotCollision::scounter != kDots) return;
+    if (!allStitched_) return;
+    allStitched_ = false;
     sm.hide();
     psy.play();
     ads.play();

@@ -27,6 +27,9 @@ class StitchingFrock : public frock::Behaviour {
     void update() override;
 
     void OpenNextScene() { startRoutine(&StitchingFrock::NextLevelOpen); }
+    // The needle has stitched a dot: the last one is recorded now, and the
+    // next update finishes the stitching.
+    void dotStitched();
 
     const std::vector<frock::ObjectRef>& dotsFound() const { return dots; }
     static const frock::Registered registration;
@@ -37,4 +40,5 @@ class StitchingFrock : public frock::Behaviour {
 
     frock::SpriteRef spr;
     std::vector<frock::ObjectRef> dots;
+    bool allStitched_ = false;
 };
