@@ -2,9 +2,13 @@
 
 // The chain of scenes, by what each one is. `LoadingScene::LoadScene` takes
 // one of these; the numbers are the Scene numbers that scripts (`goto N`),
-// traces and the driver use, so they stay as they are. Each scene's own
-// code says which one comes next (its `NextLevel`-like routine); this table
-// says which file each number opens and the rules about the chain.
+// traces and the driver use, so they stay as they are. The child goes
+// Menu, AnimalSelection, then the activities in the order below, Dressing
+// last, then MenuAfterPlay (or AnimalSelection again, to dress another
+// customer). Each scene's controller names the one after it where it leaves
+// (its next button's routine); this table says which file each opens and
+// the rules about the chain. What the child chose on the way, for the later
+// scenes, is in core/PlayerChoices.h.
 enum class Scene : int {
     Menu = 0,             // "1.MainScene", back from the selection
     AnimalSelection = 1,  // "2.LevelSelectionScene"
