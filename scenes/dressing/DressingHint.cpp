@@ -39,11 +39,11 @@ void DressingHint::update() {
         hand.setAlpha(0);
         return;
     }
-    const frock::ObjectRef slots[] = {r->neckCollarG4, r->glassesG2, r->hatG3, r->tieG7,
-                                      r->rightShoeG5};
-    const int chosen = r->category();
+    const frock::ObjectRef slots[] = {r->collarSlot, r->glassesSlot, r->hatSlot, r->tieSlot,
+                                      r->rightShoeSlot};
+    const DressingRoom::Category chosen = r->category();
     frock::ObjectRef target = finish;
-    if (chosen >= 1 && chosen <= 5 && !worn(slots[chosen - 1])) {
+    if (chosen != DressingRoom::kNoCategory && !worn(slots[chosen - 1])) {
         target = item;
     } else {
         for (std::size_t i = 0; i < std::size(slots) && i < categories.size(); ++i)

@@ -37,53 +37,54 @@ bool highHead(int animal) {
 }  // namespace
 
 void DressingRoom::bind(frock::Fields& f) {
-    f("Dresses", Dresses);
-    f("Button", Button);
-    f("Flower", Flower);
-    f("Lace", Lace);
-    f("NeckCollar", NeckCollar);
-    f("Glasses", Glasses);
-    f("Hat", Hat);
-    f("Tie", Tie);
-    f("Shoes", Shoes);
-    f("glassesG2", glassesG2);
-    f("hatG3", hatG3);
-    f("neckCollarG4", neckCollarG4);
-    f("rightShoeG5", rightShoeG5);
-    f("leftShoeG6", leftShoeG6);
-    f("tieG7", tieG7);
-    f("CharObject", CharObject);
-    f("characterFace", characterFace);
-    f("characterBody", characterBody);
-    f("Face", Face);
-    f("Body", Body);
-    f("Dress", Dress);
-    f("psy", psy);
-    f("ps", ps);
-    f("adsu", adsu);
-    f("flower", flower);
-    f("button", button);
-    f("lace", lace);
+    f("Dresses", dressByCloth);
+    f("Button", buttonPictures);
+    f("Flower", flowerPictures);
+    f("Lace", lacePictures);
+    f("NeckCollar", collarPictures);
+    f("Glasses", glassesPictures);
+    f("Hat", hatPictures);
+    f("Tie", tiePictures);
+    f("Shoes", shoePictures);
+    f("glassesG2", glassesSlot);
+    f("hatG3", hatSlot);
+    f("neckCollarG4", collarSlot);
+    f("rightShoeG5", rightShoeSlot);
+    f("leftShoeG6", leftShoeSlot);
+    f("tieG7", tieSlot);
+    f("CharObject", accessoryButtons);
+    f("characterFace", faceByAnimal);
+    f("characterBody", bodyByAnimal);
+    f("Face", face);
+    f("Body", body);
+    f("Dress", dress);
+    f("psy", categoryBursts);
+    f("ps", leavingBurst);
+    f("adsu", leavingFanfare);
+    f("flower", dressFlower);
+    f("button", dressButton);
+    f("lace", dressLace);
 }
 
 void DressingRoom::start() {
     frock::Context& e = game();
-    choice = 0;
+    chosen_ = kNoCategory;
     leaving_ = false;
     if (GameManager::isBannerHide) {
         e.ads().showBanner();
         GameManager::isBannerHide = false;
     }
     // A choice this scene has no picture for keeps the picture the file shows.
-    wear(Face, frock::at(characterFace, PlayerChoices::animal));
-    wear(Body, frock::at(characterBody, PlayerChoices::animal));
-    wear(Dress, frock::at(Dresses, PlayerChoices::cloth));
-    wear(flower, frock::at(Flower, PlayerChoices::flower));
-    wear(button, frock::at(Button, PlayerChoices::button));
-    wear(lace, frock::at(Lace, PlayerChoices::lace));
+    wear(face, frock::at(faceByAnimal, PlayerChoices::animal));
+    wear(body, frock::at(bodyByAnimal, PlayerChoices::animal));
+    wear(dress, frock::at(dressByCloth, PlayerChoices::cloth));
+    wear(dressFlower, frock::at(flowerPictures, PlayerChoices::flower));
+    wear(dressButton, frock::at(buttonPictures, PlayerChoices::button));
+    wear(dressLace, frock::at(lacePictures, PlayerChoices::lace));
     CharacterAdjustment();
-    for (const frock::ObjectRef& o : {Face, Body, Dress, flower, button, lace}) o.setAlpha(255);
-    if (flower) flower->setLocalPosition(PlayerChoices::flowerPlace);
+    for (const frock::ObjectRef& o : {face, body, dress, dressFlower, dressButton, dressLace})
+        o.setAlpha(255);
+    if (dressFlower) dressFlower->setLocalPosition(PlayerChoices::flowerPlace);
 }
 
 void DressingRoom::CharacterAdjustment() {
@@ -100,66 +101,66 @@ void DressingRoom::CharacterAdjustment() {
     if (animal == 0) game().log("here");
     if (animal < 0 || animal >= static_cast<int>(std::size(kPlaces))) return;
     const Place& p = kPlaces[animal];
-    Face.setPosition(p.face);
-    Body.setPosition(p.body);
+    face.setPosition(p.face);
+    body.setPosition(p.body);
 }
 
-void DressingRoom::AcessoriesAdjustment(int num, int n) {
-    if (num == 1) {
-        glassesG2.setPosition(kLowGlassesPlace);
-    } else if (num == 2 && n == 0) {
-        hatG3.setPosition(kHighHat0Place);
-    } else if (num == 2 && n == 1) {
-        hatG3.setPosition(kHighHat1Place);
+void DressingRoom::placeForHighHead(Category category, int accessory) {
+    if (category == kGlasses) {
+        glassesSlot.setPosition(kLowGlassesPlace);
+    } else if (category == kHat && accessory == 0) {
+        hatSlot.setPosition(kHighHat0Place);
+    } else if (category == kHat && accessory == 1) {
+        hatSlot.setPosition(kHighHat1Place);
     }
 }
 
 void DressingRoom::NeckCollarButton() {
     game().log("pressed");
-    fillButtons(NeckCollar, kNeckCollar);
+    fillButtons(collarPictures, kNeckCollar);
 }
 
-void DressingRoom::fillButtons(const std::vector<frock::PictureRef>& pictures, int category) {
-    for (std::size_t i = 0; i < CharObject.size(); ++i) {
-        const frock::ImageRef& b = CharObject[i];
+void DressingRoom::fillButtons(const std::vector<frock::PictureRef>& pictures, Category category) {
+    for (std::size_t i = 0; i < accessoryButtons.size(); ++i) {
+        const frock::ImageRef& b = accessoryButtons[i];
         const frock::PictureRef picture = frock::at(pictures, static_cast<int>(i));
         // A button this category has no picture for goes clear, so it shows
         // no stale accessory of another category and takes no press.
         if (b && picture) b->picture = picture;
         b.setAlpha(picture ? 255 : 0);
     }
-    if (!CharObject.empty()) choice = category;
+    if (!accessoryButtons.empty()) chosen_ = category;
 }
 
-void DressingRoom::ObjectPressed(int op) {
+void DressingRoom::ObjectPressed(int accessory) {
     const int animal = PlayerChoices::animal;
-    switch (choice) {
+    switch (chosen_) {
         case kNeckCollar:
-            if (!wear(neckCollarG4, frock::at(NeckCollar, op))) return;
+            if (!wear(collarSlot, frock::at(collarPictures, accessory))) return;
             break;
         case kGlasses:
-            if (!wear(glassesG2, frock::at(Glasses, op))) return;
-            if (highHead(animal)) AcessoriesAdjustment(1, op);
+            if (!wear(glassesSlot, frock::at(glassesPictures, accessory))) return;
+            if (highHead(animal)) placeForHighHead(kGlasses, accessory);
             break;
         case kHat:
-            if (!wear(hatG3, frock::at(Hat, op))) return;
-            hatG3.setPosition(op == 4 ? kHat4Place : kHatPlace);
-            if (highHead(animal)) AcessoriesAdjustment(2, op);
+            if (!wear(hatSlot, frock::at(hatPictures, accessory))) return;
+            hatSlot.setPosition(accessory == 4 ? kHat4Place : kHatPlace);
+            if (highHead(animal)) placeForHighHead(kHat, accessory);
             break;
         case kTie:
-            if (!wear(tieG7, frock::at(Tie, op))) return;
+            if (!wear(tieSlot, frock::at(tiePictures, accessory))) return;
             break;
         case kShoes: {
-            const frock::PictureRef shoe = frock::at(Shoes, op);
+            const frock::PictureRef shoe = frock::at(shoePictures, accessory);
             if (!shoe) return;
-            wear(rightShoeG5, shoe);
-            wear(leftShoeG6, shoe);
+            wear(rightShoeSlot, shoe);
+            wear(leftShoeSlot, shoe);
             break;
         }
         default:
             return;
     }
-    frock::at(psy, choice - 1).play();
+    frock::at(categoryBursts, chosen_ - 1).play();
 }
 
 void DressingRoom::leave(frock::Routine (DressingRoom::*routine)()) {
@@ -169,15 +170,15 @@ void DressingRoom::leave(frock::Routine (DressingRoom::*routine)()) {
 }
 
 frock::Routine DressingRoom::NextLevel() {
-    ps.play();
-    adsu.play();
+    leavingBurst.play();
+    leavingFanfare.play();
     co_await frock::wait(2);
     LoadingScene::LoadScene(Scene::MenuAfterPlay);
 }
 
 frock::Routine DressingRoom::ReplayGame() {
-    ps.play();
-    adsu.play();
+    leavingBurst.play();
+    leavingFanfare.play();
     co_await frock::wait(2);
     LoadingScene::LoadScene(Scene::AnimalSelection);
 }

@@ -13,39 +13,48 @@
 // with a burst; finish goes back to the menu, replay to the selection.
 class DressingRoom : public frock::Behaviour {
   public:
-    // Pictures: per cloth, per decoration choice, per animal, and the
-    // accessories of each category by accessory index.
-    std::vector<frock::PictureRef> Dresses, Button, Flower, Lace;
-    std::vector<frock::PictureRef> NeckCollar, Glasses, Hat, Tie, Shoes;
-    std::vector<frock::PictureRef> characterFace, characterBody;
-    // The slots on the customer.
-    frock::ObjectRef glassesG2, hatG3, neckCollarG4, rightShoeG5, leftShoeG6, tieG7;
-    // Button i shows accessory i of the category chosen last.
-    std::vector<frock::ImageRef> CharObject;
-    frock::ObjectRef Face, Body, Dress;
-    frock::ObjectRef flower, button, lace;  // on the dress, in its own frame
-    std::vector<frock::EffectRef> psy;      // one per category, at category - 1
-    frock::EffectRef ps;
-    frock::SoundRef adsu;
+    // The accessory categories, in the order of the category buttons (and of
+    // DressingHint's `categories`); a category's burst is at category - 1.
+    enum Category { kNoCategory = 0, kNeckCollar, kGlasses, kHat, kTie, kShoes };
+
+    // Pictures, by the choice each is for: the dress by cloth ("Dresses"),
+    // the decorations by the decoration's choice ("Button", "Flower", "Lace"),
+    // the customer by animal ("characterFace", "characterBody") and each
+    // category's accessories by accessory ("NeckCollar", "Glasses", "Hat",
+    // "Tie", "Shoes").
+    std::vector<frock::PictureRef> dressByCloth, buttonPictures, flowerPictures, lacePictures;
+    std::vector<frock::PictureRef> collarPictures, glassesPictures, hatPictures, tiePictures,
+        shoePictures;
+    std::vector<frock::PictureRef> faceByAnimal, bodyByAnimal;
+    // Where the customer wears each category ("glassesG2", "hatG3",
+    // "neckCollarG4", "rightShoeG5", "leftShoeG6", "tieG7").
+    frock::ObjectRef glassesSlot, hatSlot, collarSlot, rightShoeSlot, leftShoeSlot, tieSlot;
+    // ("CharObject") Button i shows accessory i of the category chosen last.
+    std::vector<frock::ImageRef> accessoryButtons;
+    frock::ObjectRef face, body, dress;  // the customer ("Face", "Body", "Dress")
+    // On the dress, in its own frame ("flower", "button", "lace").
+    frock::ObjectRef dressFlower, dressButton, dressLace;
+    std::vector<frock::EffectRef> categoryBursts;  // ("psy") one per category
+    frock::EffectRef leavingBurst;                 // ("ps") and the fanfare ("adsu"), as
+    frock::SoundRef leavingFanfare;                // an end button is pressed
 
     void bind(frock::Fields& f) override;
     void start() override;
 
     void NeckCollarButton();
-    void GlasssesButton() { fillButtons(Glasses, kGlasses); }
-    void HatButton() { fillButtons(Hat, kHat); }
-    void TieButton() { fillButtons(Tie, kTie); }
-    void ShoesButton() { fillButtons(Shoes, kShoes); }
-    void ObjectPressed(int op);
+    void GlasssesButton() { fillButtons(glassesPictures, kGlasses); }
+    void HatButton() { fillButtons(hatPictures, kHat); }
+    void TieButton() { fillButtons(tiePictures, kTie); }
+    void ShoesButton() { fillButtons(shoePictures, kShoes); }
+    void ObjectPressed(int accessory);
     void NextScene() { leave(&DressingRoom::NextLevel); }
     void Replay() { leave(&DressingRoom::ReplayGame); }
 
-    // The category whose pictures the accessory buttons show; 0 for none.
-    int category() const { return choice; }
+    // The category whose pictures the accessory buttons show.
+    Category category() const { return chosen_; }
     // An end button has been pressed; the scene is on its way out.
     bool leaving() const { return leaving_; }
 
-    static constexpr int kNeckCollar = 1, kGlasses = 2, kHat = 3, kTie = 4, kShoes = 5;
     // Where a hat sits: hat 4 has a place of its own, and for the two
     // animals with the higher head hats 0 and 1 sit elsewhere too.
     static constexpr frock::Vec3 kHatPlace{-1.32f, 0.85f, 0};
@@ -58,13 +67,14 @@ class DressingRoom : public frock::Behaviour {
 
   private:
     void CharacterAdjustment();
-    void AcessoriesAdjustment(int num, int n);
-    void fillButtons(const std::vector<frock::PictureRef>& pictures, int category);
+    // The fox and the panda wear their glasses lower and hats 0 and 1 higher.
+    void placeForHighHead(Category category, int accessory);
+    void fillButtons(const std::vector<frock::PictureRef>& pictures, Category category);
     void leave(frock::Routine (DressingRoom::*routine)());
     frock::Routine NextLevel();
     frock::Routine ReplayGame();
 
-    int choice = 0;
+    Category chosen_ = kNoCategory;
     // Set by the first end button pressed: the scene then leaves once, by that
     // button, whatever else the child presses during the wait.
     bool leaving_ = false;
