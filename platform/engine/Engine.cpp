@@ -181,7 +181,11 @@ void Engine::openScene(const std::string& name) {
     // Before the first frame there is nothing to finish: the first scene is
     // there when frame 0 begins.
     if (time_.frame() < 0) {
-        installScene(loader_->load(name));
+        auto scene = loader_->load(name);
+        // Made side by side before the window's first frame, which then only
+        // uploads them.
+        if (!options_.headless) prerasteriseScene(*scene, options_.width, options_.height);
+        installScene(std::move(scene));
         return;
     }
     // A live game has the loading worker build it and rasterise its
