@@ -148,15 +148,19 @@ Driver::~Driver() {
 
 void Driver::setScript(Script s) {
     mode_ = std::make_unique<ScriptRun>(std::move(s));
+    engine_.watchEmptyHandles();
 }
 
 void Driver::setAutoplay(int runs, std::uint64_t seed) {
-    if (runs > 0) mode_ = std::make_unique<PlayerRuns>(runs, seed);
+    if (runs <= 0) return;
+    mode_ = std::make_unique<PlayerRuns>(runs, seed);
+    engine_.watchEmptyHandles();
 }
 
 void Driver::setMonkey(int sessions, int events, std::uint64_t seed) {
-    if (sessions > 0)
-        mode_ = std::make_unique<RandomPlay>(sessions, events, seed, hooks_.gotoNumbers);
+    if (sessions <= 0) return;
+    mode_ = std::make_unique<RandomPlay>(sessions, events, seed, hooks_.gotoNumbers);
+    engine_.watchEmptyHandles();
 }
 
 void Driver::sceneStarted(const std::string& name) {
@@ -206,6 +210,7 @@ int Driver::finishRun() {
         std::cerr << "frockshop: stopped by signal " << signal << '\n';
         engine_.trace().event("stopped", {{"signal", signal}});
     }
+    engine_.reportEmptyHandles();
     engine_.trace().event("quit");
     engine_.trace().flush();
     if (watch_) watch_->runFinished();

@@ -5,6 +5,7 @@
 
 #include "platform/ads/TracingAds.h"
 #include "platform/audio/Audio.h"
+#include "platform/engine/EmptyHandleCounter.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/BackgroundLoader.h"
@@ -132,6 +133,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    emptyHandles_.reset();
     background_.reset();
     // The scene's behaviours go while every service they might touch is here.
     world_.clearAll();
@@ -140,6 +142,14 @@ Engine::~Engine() {
     store_->close();
     trace_->flush();
     if (gCurrent == this) gCurrent = nullptr;
+}
+
+void Engine::watchEmptyHandles() {
+    if (!emptyHandles_) emptyHandles_ = std::make_unique<EmptyHandleCounter>(world_, *trace_);
+}
+
+void Engine::reportEmptyHandles() {
+    if (emptyHandles_) emptyHandles_->report();
 }
 
 void Engine::setAdService(std::unique_ptr<AdService> service) {
@@ -171,7 +181,11 @@ void Engine::openScene(const std::string& name) {
     // Before the first frame there is nothing to finish: the first scene is
     // there when frame 0 begins.
     if (time_.frame() < 0) {
-        installScene(loader_->load(name));
+        auto scene = loader_->load(name);
+        // Made side by side before the window's first frame, which then only
+        // uploads them.
+        if (!options_.headless) prerasteriseScene(*scene, options_.width, options_.height);
+        installScene(std::move(scene));
         return;
     }
     // A live game has the loading worker build it and rasterise its
@@ -211,6 +225,7 @@ void Engine::resetWorld() {
 void Engine::attached(Behaviour& b) {
     b.installed_ = true;
     pendingStart_.push_back(&b);
+    const RunningBehaviour running(&b);
     b.awake();
 }
 
@@ -299,7 +314,10 @@ void Engine::deliverPointer() {
                 for (const auto& b : o->behaviours())
                     if (!b->detached()) pressedBehaviours_.push_back(b.get());
                 for (Behaviour* b : pressedBehaviours_)
-                    if (o->active() && o->holds(b) && !b->detached()) b->onPress();
+                    if (o->active() && o->holds(b) && !b->detached()) {
+                        const RunningBehaviour running(b);
+                        b->onPress();
+                    }
                 break;
             }
             case Input::Kind::Move:
@@ -317,7 +335,10 @@ void Engine::deliverPointer() {
                 Object* o = pressed_.get();
                 if (o && o->active())
                     for (Behaviour* b : pressedBehaviours_)
-                        if (o->holds(b) && !b->detached()) b->onRelease();
+                        if (o->holds(b) && !b->detached()) {
+                            const RunningBehaviour running(b);
+                            b->onRelease();
+                        }
                 releasePress();
                 break;
             }
@@ -328,7 +349,10 @@ void Engine::deliverPointer() {
         Object* o = pressed_.get();
         if (o && o->active())
             for (Behaviour* b : pressedBehaviours_)
-                if (o->holds(b) && !b->detached()) b->onDrag();
+                if (o->holds(b) && !b->detached()) {
+                    const RunningBehaviour running(b);
+                    b->onDrag();
+                }
     }
     Object* held = pressedWidget_.get();
     input_.setHeldWidget(held && input_.fingerDown() && pickWidget(input_.pointer()) == held
@@ -350,7 +374,10 @@ void Engine::click(Object& button) {
         if (!target) continue;
         Behaviour* b = target->find(c.behaviour);
         if (!b) continue;
-        if (const Operation* op = b->type().operation(c.operation)) op->call(*b, c.arg.value_or(0));
+        if (const Operation* op = b->type().operation(c.operation)) {
+            const RunningBehaviour running(b);
+            op->call(*b, c.arg.value_or(0));
+        }
     }
 }
 
@@ -367,6 +394,7 @@ void Engine::startPending() {
         if (!b->object().active()) continue;  // starts when first shown
         b->started_ = true;
         world_.reshaped();
+        const RunningBehaviour running(b);
         b->start();
     }
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
@@ -391,7 +419,10 @@ void Engine::gatherShownBehaviours() {
 void Engine::updateBehaviours() {
     gatherShownBehaviours();
     for (Behaviour* b : shown_)
-        if (!b->detached() && !b->object().removed() && b->object().active()) b->update();
+        if (!b->detached() && !b->object().removed() && b->object().active()) {
+            const RunningBehaviour running(b);
+            b->update();
+        }
 }
 
 // Scene files give objects their animators, particles and buttons as they
@@ -474,6 +505,7 @@ void Engine::deliverContacts() {
                 if (b->started_ && !b->detached()) scratch_.push_back(b.get());
             for (Behaviour* b : scratch_) {
                 if (b->detached() || !self->active()) continue;
+                const RunningBehaviour running(b);
                 if (ev.begin)
                     b->onContactBegin(c);
                 else
@@ -496,7 +528,10 @@ void Engine::draw() {
     gui_.begin(camera().screenWidth(), camera().screenHeight());
     gatherShownBehaviours();
     for (Behaviour* b : shown_)
-        if (!b->detached() && b->object().active()) b->onGui();
+        if (!b->detached() && b->object().active()) {
+            const RunningBehaviour running(b);
+            b->onGui();
+        }
     if (renderer_) {
         renderer_->draw(world_, camera(), gui_, overlay_);
         renderer_->present();
@@ -567,7 +602,10 @@ void Engine::installScene(std::unique_ptr<LoadedScene> s) {
         pendingStart_.push_back(b);
     }
     for (Behaviour* b : made)
-        if (!b->detached()) b->awake();
+        if (!b->detached()) {
+            const RunningBehaviour running(b);
+            b->awake();
+        }
 }
 
 Vec2 Engine::screenPointOf(const Object& o, Vec2 offset) const {

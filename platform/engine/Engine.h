@@ -25,6 +25,7 @@ namespace frock {
 
 class Audio;
 class BackgroundLoader;
+class EmptyHandleCounter;
 struct ContactEvent;
 class Physics;
 class Renderer;
@@ -137,6 +138,10 @@ class Engine : public SceneHost {
     }
     void log(const std::string& text) override { app_.log(text); }
     void warn(const std::string& text) override { app_.warn(text); }
+    // From now on each verb that lands on an empty handle is counted in the
+    // trace (a driven run); the counts go in at reportEmptyHandles().
+    void watchEmptyHandles();
+    void reportEmptyHandles();
 
     // Called by the running world's objects and behaviours.
     void attached(Behaviour& b) override;
@@ -231,6 +236,7 @@ class Engine : public SceneHost {
 
     std::function<void()> frameObserver_;
     std::function<void(const std::string&)> sceneStartObserver_;
+    std::unique_ptr<EmptyHandleCounter> emptyHandles_;
 };
 
 }  // namespace frock

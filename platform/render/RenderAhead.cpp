@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,42 @@ bool oneColour(const Picture& p) {
     return probe && render::solidColour(*probe, colour);
 }
 
+struct Job {
+    PictureRef picture;
+    int w, h;
+};
+
+// Each distinct job once, spread over a few threads: a scene's large
+// pictures are made side by side, and the first scene is ready that much
+// sooner.
+void runAll(std::vector<Job> jobs) {
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return std::tuple(a.picture.get(), a.w, a.h) < std::tuple(b.picture.get(), b.w, b.h);
+    });
+    jobs.erase(std::unique(jobs.begin(), jobs.end(),
+                           [](const Job& a, const Job& b) {
+                               return a.picture == b.picture && a.w == b.w && a.h == b.h;
+                           }),
+               jobs.end());
+    // Largest first, so the last to finish is a small one.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return static_cast<long>(a.w) * a.h > static_cast<long>(b.w) * b.h;
+    });
+    constexpr unsigned kMostThreads = 4;
+    const unsigned threads =
+        std::min<unsigned>({kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
+                            static_cast<unsigned>(jobs.size())});
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            prerasterise(jobs[i].picture, jobs[i].w, jobs[i].h);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+}
+
 }  // namespace
 
 void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
@@ -41,13 +80,14 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
     // The pixel sizes objects show pictures at, by the pictures' own size:
     // a picture a behaviour swaps in is drawn where one of its kind was.
     std::vector<std::pair<Vec2, std::pair<int, int>>> shownAt;
+    std::vector<Job> jobs;
     const auto ahead = [&](const PictureRef& p, Vec2 size, std::pair<float, float> k) {
         if (!p) return;
         placed.insert(p.get());
         const int w = static_cast<int>(std::lround(size.x * k.first));
         const int h = static_cast<int>(std::lround(size.y * k.second));
         shownAt.push_back({p->naturalSize, {w, h}});
-        prerasterise(p, w, h);
+        jobs.push_back({p, w, h});
     };
     // Hidden objects too: what a scene shows later is ready before it is shown.
     scene.world.forEach([&](const Object& o) {
@@ -90,11 +130,12 @@ void prerasteriseScene(const LoadedScene& scene, int viewW, int viewH) {
         bool swappedIn = false;
         for (const auto& [natural, px] : shownAt)
             if (sameSize(p->naturalSize, natural)) {
-                prerasterise(p, px.first, px.second);
+                jobs.push_back({p, px.first, px.second});
                 swappedIn = true;
             }
-        if (!swappedIn || oneColour(*p)) prerasterise(p, viewW, viewH);
+        if (!swappedIn || oneColour(*p)) jobs.push_back({p, viewW, viewH});
     }
+    runAll(std::move(jobs));
 }
 
 }  // namespace frock

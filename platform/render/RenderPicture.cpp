@@ -279,6 +279,27 @@ SurfacePtr takeAhead(PictureData& data, RasterSize size, bool exact) {
     return nullptr;
 }
 
+void rasteriseAhead(PictureData& data, RasterSize size, bool evenIfUploaded) {
+    if (size.empty()) return;
+    {
+        std::lock_guard lock(data.aheadMutex);
+        // Two objects may show one picture at sizes a tenth apart: each gets
+        // its own raster, so neither is stretched in every frame.
+        for (const auto& s : data.ahead)
+            if (nearlySame({s->w, s->h}, size)) return;
+        if (!evenIfUploaded)
+            for (const RasterSize& s : data.uploaded)
+                if (nearlySame(s, size)) return;
+    }
+    // Outside the lock: this is the slow part, and the main thread may be
+    // taking another size of the same picture meanwhile.
+    SurfacePtr surface = rasterise(data, size);
+    if (!surface) return;  // the draw tries again and says why
+    std::lock_guard lock(data.aheadMutex);
+    if (data.ahead.size() >= kMaxAhead) data.ahead.erase(data.ahead.begin());
+    data.ahead.push_back(std::move(surface));
+}
+
 void noteUploaded(PictureData& data, RasterSize size) {
     std::lock_guard lock(data.aheadMutex);
     data.uploaded.push_back(size);
@@ -372,25 +393,8 @@ void prerasterise(const PictureRef& picture, int width, int height) {
 #endif
     render::PictureData* data = picture ? render::dataOf(*picture) : nullptr;
     if (!data) return;
-    const render::RasterSize size =
-        render::rasterSizeFor(*data, static_cast<float>(width), static_cast<float>(height));
-    if (size.empty()) return;
-    {
-        std::lock_guard lock(data->aheadMutex);
-        // Two objects may show one picture at sizes a tenth apart: each gets
-        // its own raster, so neither is stretched in every frame.
-        for (const auto& s : data->ahead)
-            if (render::nearlySame({s->w, s->h}, size)) return;
-        for (const render::RasterSize& s : data->uploaded)
-            if (render::nearlySame(s, size)) return;
-    }
-    // Outside the lock: this is the slow part, and the main thread may be
-    // taking another size of the same picture meanwhile.
-    render::SurfacePtr surface = render::rasterise(*data, size);
-    if (!surface) return;  // the draw tries again and says why
-    std::lock_guard lock(data->aheadMutex);
-    if (data->ahead.size() >= render::kMaxAhead) data->ahead.erase(data->ahead.begin());
-    data->ahead.push_back(std::move(surface));
+    render::rasteriseAhead(
+        *data, render::rasterSizeFor(*data, static_cast<float>(width), static_cast<float>(height)));
 }
 
 }  // namespace frock

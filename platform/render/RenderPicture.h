@@ -58,6 +58,10 @@ SurfacePtr rasterise(const PictureData& data, RasterSize size);
 // A raster made ahead that serves `size` (with `exact`, only one nearly the
 // same), handed over once; null if none.
 SurfacePtr takeAhead(PictureData& data, RasterSize size, bool exact = false);
+// Makes a raster of `size` and keeps it for the first renderer that draws
+// that size, unless one is kept or (without `evenIfUploaded`, for a renderer
+// that asked for it) some renderer has that size already; safe on any thread.
+void rasteriseAhead(PictureData& data, RasterSize size, bool evenIfUploaded = false);
 // A renderer made, or let go of, a texture of this size.
 void noteUploaded(PictureData& data, RasterSize size);
 void noteDropped(PictureData& data, RasterSize size);

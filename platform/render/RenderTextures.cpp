@@ -1,5 +1,6 @@
 #include "platform/render/RenderTextures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -11,7 +12,46 @@ constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 constexpr std::size_t kMaxTextures = 1024;
 }  // namespace
 
+RasterWorker::RasterWorker() : thread_([this] { run(); }) {}
+
+RasterWorker::~RasterWorker() {
+    {
+        std::lock_guard lock(m_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+}
+
+void RasterWorker::request(std::weak_ptr<void> owner, RasterSize size) {
+    {
+        std::lock_guard lock(m_);
+        jobs_.push_back({std::move(owner), size});
+    }
+    cv_.notify_all();
+}
+
+void RasterWorker::run() {
+    std::unique_lock lock(m_);
+    while (true) {
+        cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        // A picture no scene holds any more is not worth making.
+        if (const std::shared_ptr<void> data = job.owner.lock())
+            rasteriseAhead(*static_cast<PictureData*>(data.get()), job.size, true);
+        lock.lock();
+    }
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, bool meanwhile)
+    : renderer_(renderer), worker_(meanwhile ? std::make_unique<RasterWorker>() : nullptr) {}
+
 TextureCache::~TextureCache() {
+    // The worker ends first: it may be making a raster for this cache.
+    worker_.reset();
     for (auto& [id, list] : entries_)
         for (Entry& e : list) release(e);
 }
@@ -68,15 +108,44 @@ TextureCache::Found TextureCache::get(const Picture& picture, float w, float h) 
         for (Entry& e : it->second)
             if (nearlySame(e.size, want)) return use(e);
     // One made ahead for this very size beats stretching another; a size a
-    // tween passes through is served by the nearest there is.
-    if (SurfacePtr ahead = takeAhead(*data, want, true))
-        return upload(*data, picture, want, std::move(ahead));
-    if (it != entries_.end())
-        for (Entry& e : it->second)
+    // tween passes through is served by the nearest there is. With a texture
+    // to stand in, a frame uploads one raster at most.
+    std::vector<Entry>* list = it != entries_.end() ? &it->second : nullptr;
+    const bool standIn = worker_ && list && uploadedLater_;
+    if (!standIn)
+        if (SurfacePtr ahead = takeAhead(*data, want, true))
+            return upload(*data, picture, want, std::move(ahead));
+    if (list)
+        for (Entry& e : *list)
             if (closeEnough(e.size, want)) return use(e);
+    if (Entry* e = meanwhile(picture, list, want)) return use(*e);
     SurfacePtr surface = takeAhead(*data, want);
     if (!surface) surface = rasterise(*data, want);
     return upload(*data, picture, want, std::move(surface));
+}
+
+TextureCache::Entry* TextureCache::meanwhile(const Picture& picture, std::vector<Entry>* list,
+                                             RasterSize want) {
+    if (!worker_ || !list) return nullptr;
+    // The nearest by how many times larger or smaller it is.
+    const double wanted = static_cast<double>(want.w) * want.h;
+    const auto apart = [&](const Entry& e) {
+        const double have = static_cast<double>(e.size.w) * e.size.h;
+        return std::max(have, wanted) / std::max(1.0, std::min(have, wanted));
+    };
+    Entry* nearest = nullptr;
+    for (Entry& e : *list)
+        if (e.texture && (!nearest || apart(e) < apart(*nearest))) nearest = &e;
+    if (!nearest) return nullptr;
+    const std::uint64_t id = dataOf(picture)->id;
+    const bool asked = std::any_of(asked_.begin(), asked_.end(), [&](const Asked& a) {
+        return a.id == id && nearlySame(a.size, want);
+    });
+    if (!asked) {
+        asked_.push_back({id, want});
+        worker_->request(picture.data, want);
+    }
+    return nearest;
 }
 
 TextureCache::Found TextureCache::upload(PictureData& data, const Picture& picture, RasterSize size,
@@ -96,6 +165,15 @@ TextureCache::Found TextureCache::upload(PictureData& data, const Picture& pictu
     e.solid = texture && solidColour(*surface, e.colour);
     e.opaque = texture && opaqueAll(*surface);
     if (texture) noteUploaded(data, e.size);
+    if (worker_) {
+        // What the worker was asked for is here; the next may stand in no more.
+        uploadedLater_ = uploadedLater_ || !entries_[data.id].empty();
+        asked_.erase(std::remove_if(asked_.begin(), asked_.end(),
+                                    [&](const Asked& a) {
+                                        return a.id == data.id && nearlySame(a.size, size);
+                                    }),
+                     asked_.end());
+    }
     e.lastUsed = frame_;
     e.owner = picture.data;
     return found(add(data.id, std::move(e)));

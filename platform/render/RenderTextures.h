@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -12,12 +16,40 @@
 
 namespace frock::render {
 
+// Makes rasters a window asked for, one after another, while the window
+// draws another size of the same picture meanwhile.
+class RasterWorker {
+  public:
+    RasterWorker();
+    ~RasterWorker();
+    RasterWorker(const RasterWorker&) = delete;
+    RasterWorker& operator=(const RasterWorker&) = delete;
+    // `owner` holds the picture's data while the job waits or runs.
+    void request(std::weak_ptr<void> owner, RasterSize size);
+
+  private:
+    void run();
+    struct Job {
+        std::weak_ptr<void> owner;
+        RasterSize size;
+    };
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<Job> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 // One renderer's textures of pictures, per drawn size. Textures belong to a
 // renderer, so two renderers (a window and an off-screen one) each keep
 // their own. Least recently drawn textures go first once over budget.
 class TextureCache {
   public:
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // With `meanwhile` (a window, where a stalled frame shows), a picture
+    // drawn at a new size (a camera zooming) is drawn from the texture it
+    // has, stretched, until a worker has made the new raster, and a frame
+    // uploads at most one such raster.
+    explicit TextureCache(SDL_Renderer* renderer, bool meanwhile = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -36,7 +68,10 @@ class TextureCache {
     // The texture for `picture` drawn over w x h pixels; null if it cannot
     // be drawn (the reason is told once).
     Found get(const Picture& picture, float w, float h);
-    void endFrame() { ++frame_; }
+    void endFrame() {
+        ++frame_;
+        uploadedLater_ = false;
+    }
 
   private:
     struct Entry {
@@ -51,6 +86,9 @@ class TextureCache {
     };
 
     Found upload(PictureData& data, const Picture& picture, RasterSize size, SurfacePtr surface);
+    // Asks the worker for the size and gives the texture nearest to it, or
+    // nothing when the picture has none yet.
+    Entry* meanwhile(const Picture& picture, std::vector<Entry>* list, RasterSize want);
     Found found(const Entry& e) const;
     Entry& add(std::uint64_t id, Entry entry);
     void release(Entry& e);
@@ -58,6 +96,13 @@ class TextureCache {
     void evictTo(std::size_t bytes, std::size_t count);
 
     SDL_Renderer* renderer_;
+    std::unique_ptr<RasterWorker> worker_;  // only with `meanwhile`
+    struct Asked {
+        std::uint64_t id;
+        RasterSize size;
+    };
+    std::vector<Asked> asked_;    // sizes the worker is making
+    bool uploadedLater_ = false;  // a raster a texture stood in for, this frame
     std::unordered_map<std::uint64_t, std::vector<Entry>> entries_;
     std::size_t bytes_ = 0;
     std::size_t count_ = 0;

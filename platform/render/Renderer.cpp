@@ -62,7 +62,8 @@ void Renderer::Impl::start() {
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    textures = std::make_unique<render::TextureCache>(renderer);
+    // A window stretches a texture it has rather than stall a frame on a new size.
+    textures = std::make_unique<render::TextureCache>(renderer, window != nullptr);
     texts = std::make_unique<render::TextCache>(renderer, FROCK_FONT_PATH);
     painter.emplace(renderer);
     layout();

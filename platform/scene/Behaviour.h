@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scene/EmptyHandles.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
@@ -120,12 +121,31 @@ B* ObjectRef::get() const {
 template <class B>
 B* ObjectRef::attach() const {
     Object* o = get();
+    if (!o) EmptyHandleWatch::landed(this, "attach");
     return o ? o->template attach<B>() : nullptr;
 }
 
 template <class B>
 void ObjectRef::detach() const {
-    if (Object* o = get()) o->template detach<B>();
+    Object* o = get();
+    if (!o) EmptyHandleWatch::landed(this, "detach");
+    if (o) o->template detach<B>();
 }
+
+// The behaviour whose code runs while one of these lives: the engine marks
+// each call it makes into a behaviour, so a verb on an empty handle can be
+// told whose it was.
+class RunningBehaviour {
+  public:
+    explicit RunningBehaviour(const Behaviour* b) : outer_(current_) { current_ = b; }
+    ~RunningBehaviour() { current_ = outer_; }
+    RunningBehaviour(const RunningBehaviour&) = delete;
+    RunningBehaviour& operator=(const RunningBehaviour&) = delete;
+    static const Behaviour* current() { return current_; }
+
+  private:
+    const Behaviour* outer_;
+    static inline const Behaviour* current_ = nullptr;
+};
 
 }  // namespace frock

@@ -19,10 +19,7 @@ class CameraRef {
 
     // Half the visible height in world units. A size that is not above 0
     // would leave nothing on screen, so it is ignored.
-    void setSize(float size) const {
-        Camera* camera = get();
-        if (camera && size > 0) camera->size = size;
-    }
+    void setSize(float size) const;
     float size() const {
         const Camera* camera = get();
         return camera ? camera->size : 0;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/scene/CameraRef.h"
+#include "platform/scene/EmptyHandles.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/scene/World.h"
@@ -14,6 +15,21 @@ namespace {
 SceneHost* hostOf(const Object* o) {
     return o ? o->world().host() : nullptr;
 }
+
+// The handle's component, or null, with the verb told to the watch.
+template <class T>
+T* componentFor(const ObjectRef& handle, const char* verb) {
+    Object* o = handle.get();
+    T* c = o ? o->component<T>() : nullptr;
+    if (!c) EmptyHandleWatch::landed(&handle, verb);
+    return c;
+}
+
+Object* objectFor(const ObjectRef& handle, const char* verb) {
+    Object* o = handle.get();
+    if (!o) EmptyHandleWatch::landed(&handle, verb);
+    return o;
+}
 }  // namespace
 
 Camera* CameraRef::get() const {
@@ -21,8 +37,14 @@ Camera* CameraRef::get() const {
     return o ? &o->world().camera() : nullptr;
 }
 
+void CameraRef::setSize(float size) const {
+    Camera* camera = get();
+    if (!camera) EmptyHandleWatch::landed(this, "setSize");
+    if (camera && size > 0) camera->size = size;
+}
+
 void ObjectRef::setAlpha(int alpha) const {
-    Object* o = get();
+    Object* o = objectFor(*this, "setAlpha");
     if (!o) return;
     if (o->sprite) o->sprite->colour.a = alpha;
     if (o->image) o->image->colour.a = alpha;
@@ -30,11 +52,11 @@ void ObjectRef::setAlpha(int alpha) const {
 }
 
 void ObjectRef::setActive(bool on) const {
-    if (Object* o = get()) o->setActive(on);
+    if (Object* o = objectFor(*this, on ? "show" : "hide")) o->setActive(on);
 }
 
 void ObjectRef::remove() const {
-    if (Object* o = get()) o->remove();
+    if (Object* o = objectFor(*this, "remove")) o->remove();
 }
 
 Vec3 ObjectRef::position() const {
@@ -43,62 +65,57 @@ Vec3 ObjectRef::position() const {
 }
 
 void ObjectRef::setPosition(Vec3 world) const {
-    if (Object* o = get()) o->setPosition(world);
+    if (Object* o = objectFor(*this, "setPosition")) o->setPosition(world);
 }
 
 void ObjectRef::setRotation(float worldDegrees) const {
-    if (Object* o = get()) o->setRotation(worldDegrees);
+    if (Object* o = objectFor(*this, "setRotation")) o->setRotation(worldDegrees);
 }
 
-template <>
-void CompRef<Button>::setInteractable(bool on) const {
-    if (Button* b = get()) b->interactable = on;
+namespace verbs {
+
+void setInteractable(const ObjectRef& o, bool on) {
+    if (Button* b = componentFor<Button>(o, "setInteractable")) b->interactable = on;
 }
 
-template <>
-bool CompRef<Button>::interactable() const {
-    const Button* b = get();
-    return b && b->interactable;
+bool interactable(const ObjectRef& o) {
+    const Object* obj = o.get();
+    return obj && obj->button && obj->button->interactable;
 }
 
-template <>
-void CompRef<SoundSource>::play() const {
-    Object* o = object();
-    if (SceneHost* h = hostOf(o); h && o->sound) h->audio().play(*o);
+void playSound(const ObjectRef& o) {
+    if (!componentFor<SoundSource>(o, "play")) return;
+    if (SceneHost* h = hostOf(o.get())) h->audio().play(*o.get());
 }
 
-template <>
-void CompRef<ParticleEffect>::play() const {
-    Object* o = object();
-    if (SceneHost* h = hostOf(o); h && o->particles) h->playParticles(*o);
+void playParticles(const ObjectRef& o) {
+    if (!componentFor<ParticleEffect>(o, "play")) return;
+    if (SceneHost* h = hostOf(o.get())) h->playParticles(*o.get());
 }
 
-template <>
-void CompRef<SoundSource>::playOneShot(std::string_view clip) const {
-    Object* o = object();
-    if (SceneHost* h = hostOf(o); h && o->sound) h->audio().playOneShot(*o, std::string(clip));
+void playOneShot(const ObjectRef& o, std::string_view clip) {
+    if (!componentFor<SoundSource>(o, "playOneShot")) return;
+    if (SceneHost* h = hostOf(o.get())) h->audio().playOneShot(*o.get(), std::string(clip));
 }
 
-template <>
-void CompRef<SoundSource>::stop() const {
-    Object* o = object();
-    if (SceneHost* h = hostOf(o); h && o->sound) h->audio().stop(*o);
+void stopSound(const ObjectRef& o) {
+    if (!componentFor<SoundSource>(o, "stop")) return;
+    if (SceneHost* h = hostOf(o.get())) h->audio().stop(*o.get());
 }
 
-template <>
-void CompRef<SoundSource>::setEnabled(bool on) const {
-    Object* o = object();
-    if (SceneHost* h = hostOf(o); h && o->sound) h->audio().setEnabled(*o, on);
+void enableSound(const ObjectRef& o, bool on) {
+    if (!componentFor<SoundSource>(o, "setEnabled")) return;
+    if (SceneHost* h = hostOf(o.get())) h->audio().setEnabled(*o.get(), on);
 }
 
-template <>
-void CompRef<Animator>::setEnabled(bool on) const {
-    if (Animator* a = get()) a->enabled = on;
+void enableAnimator(const ObjectRef& o, bool on) {
+    if (Animator* a = componentFor<Animator>(o, "setEnabled")) a->enabled = on;
 }
 
-template <>
-void CompRef<Image>::setFill(float amount) const {
-    if (Image* i = get()) i->setFill(amount);
+void setFill(const ObjectRef& o, float amount) {
+    if (Image* i = componentFor<Image>(o, "setFill")) i->setFill(amount);
 }
+
+}  // namespace verbs
 
 }  // namespace frock

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,22 @@ namespace frock {
 class Behaviour;
 class Object;
 class World;
+
+template <class T, class... Kinds>
+concept OneOf = (std::same_as<T, Kinds> || ...);
+
+// What the component handles' verbs do, on the handle's object (Handles.cpp).
+namespace verbs {
+void setInteractable(const ObjectRef& o, bool on);
+bool interactable(const ObjectRef& o);
+void playSound(const ObjectRef& o);
+void playParticles(const ObjectRef& o);
+void playOneShot(const ObjectRef& o, std::string_view clip);
+void stopSound(const ObjectRef& o);
+void enableSound(const ObjectRef& o, bool on);
+void enableAnimator(const ObjectRef& o, bool on);
+void setFill(const ObjectRef& o, float amount);
+}  // namespace verbs
 
 // A handle to one component of an object. Like ObjectRef, every verb does
 // nothing when the object or the component is missing; each kind of handle
@@ -35,19 +52,36 @@ class CompRef {
     void show() const { obj_.show(); }
     void hide() const { obj_.hide(); }
 
-    // Each verb is defined for its own kind of component only (Handles.cpp); used
-    // on another kind it fails to link.
+    // Each verb is for its own kinds of component: used on a handle of another
+    // kind, it does not compile. On an empty handle it does nothing.
     // Buttons.
-    void setInteractable(bool on) const;
-    bool interactable() const;
-    // Sound sources: play the source's clip, play a clip once over others,
-    // stop, switch on or off.
-    void play() const;
-    void playOneShot(std::string_view clip) const;
-    void stop() const;
-    void setEnabled(bool on) const;
+    void setInteractable(bool on) const requires std::same_as<T, Button> {
+        verbs::setInteractable(obj_, on);
+    }
+    bool interactable() const requires std::same_as<T, Button> { return verbs::interactable(obj_); }
+    // Sound sources play their clip, particle effects a burst.
+    void play() const requires OneOf<T, SoundSource, ParticleEffect> {
+        if constexpr (std::same_as<T, SoundSource>)
+            verbs::playSound(obj_);
+        else
+            verbs::playParticles(obj_);
+    }
+    // Sound sources: play a clip once over others, stop.
+    void playOneShot(std::string_view clip) const requires std::same_as<T, SoundSource> {
+        verbs::playOneShot(obj_, clip);
+    }
+    void stop() const requires std::same_as<T, SoundSource> { verbs::stopSound(obj_); }
+    // Sound sources and animators: switch on or off.
+    void setEnabled(bool on) const requires OneOf<T, SoundSource, Animator> {
+        if constexpr (std::same_as<T, SoundSource>)
+            verbs::enableSound(obj_, on);
+        else
+            verbs::enableAnimator(obj_, on);
+    }
     // Images: the fill amount, kept within 0..1.
-    void setFill(float amount) const;
+    void setFill(float amount) const requires std::same_as<T, Image> {
+        verbs::setFill(obj_, amount);
+    }
 
   private:
     ObjectRef obj_;

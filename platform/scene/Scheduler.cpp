@@ -24,6 +24,7 @@ void Scheduler::resume(Entry& e, std::int64_t frame) {
     auto h = e.routine.handle();
     h.promise().waiting = false;
     ++running_;
+    const RunningBehaviour running(e.owner);
     h.resume();
     --running_;
     e.waitFrame = frame;

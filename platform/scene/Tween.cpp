@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/EmptyHandles.h"
+
 namespace frock {
 
 namespace {
@@ -165,6 +168,7 @@ void Tweens::tick(float dt) {
             t.killed = true;
             if (t.onComplete) {
                 auto fn = std::move(t.onComplete);
+                const RunningBehaviour running(t.setter);
                 fn();
             }
         }
@@ -196,28 +200,34 @@ Tween BehaviourTweens::owned(Tween t) {
     return t.ownedBy(owner_);
 }
 
-Tween BehaviourTweens::move(const ObjectRef& o, Vec3 to, float duration) {
+Object* BehaviourTweens::target(const ObjectRef& o, const char* verb) {
     Object* obj = o.get();
+    if (!obj) EmptyHandleWatch::landed(&o, verb);
+    return obj;
+}
+
+Tween BehaviourTweens::move(const ObjectRef& o, Vec3 to, float duration) {
+    Object* obj = target(o, "tweens().move");
     return obj ? owned(t_.move(*obj, to, duration)) : Tween();
 }
 
 Tween BehaviourTweens::localMove(const ObjectRef& o, Vec3 to, float duration) {
-    Object* obj = o.get();
+    Object* obj = target(o, "tweens().localMove");
     return obj ? owned(t_.localMove(*obj, to, duration)) : Tween();
 }
 
 Tween BehaviourTweens::rotateBy(const ObjectRef& o, float degrees, float duration) {
-    Object* obj = o.get();
+    Object* obj = target(o, "tweens().rotateBy");
     return obj ? owned(t_.rotateBy(*obj, degrees, duration)) : Tween();
 }
 
 Tween BehaviourTweens::fill(const ObjectRef& o, float to, float duration) {
-    Object* obj = o.get();
+    Object* obj = target(o, "tweens().fill");
     return obj ? owned(t_.fill(*obj, to, duration)) : Tween();
 }
 
 void BehaviourTweens::stop(const ObjectRef& o, TweenKind kind) {
-    if (Object* obj = o.get()) t_.stop(*obj, kind);
+    if (Object* obj = target(o, "tweens().stop")) t_.stop(*obj, kind);
 }
 
 }  // namespace frock

@@ -107,6 +107,8 @@ class BehaviourTweens {
 
   private:
     Tween owned(Tween t);
+    // The handle's object, or null, with the verb told to the watch.
+    static Object* target(const ObjectRef& o, const char* verb);
     Tweens& t_;
     const Behaviour& owner_;
 };
