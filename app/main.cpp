@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     watch.watchTrace(&engine.trace());
     OfflineAdService::Settings ads;
     ads.fill = opts.adFill.value_or(true);
+    ads.houseAdverts = opts.ads == driver::AdNetwork::House;
     // Headless runs repeat frame for frame; a window never waits for the network.
     ads.deterministic = opts.headless;
     engine.setAdService(std::make_unique<OfflineAdService>(engine.store(), engine.trace(),

@@ -15,10 +15,13 @@ inline std::vector<std::string> adCalls(const std::string& trace) {
     return out;
 }
 
-// Puts our own network behind the seam, as the game binary does.
-inline frock::OfflineAdService& installOfflineAds(TestGame& g, bool fill = true) {
+// Puts our own network behind the seam, as the game binary does: with its
+// house adverts (--ads house), or as a desktop has it, with none.
+inline frock::OfflineAdService& installOfflineAds(TestGame& g, bool fill = true,
+                                                  bool houseAdverts = true) {
     frock::OfflineAdService::Settings s;
     s.fill = fill;
+    s.houseAdverts = houseAdverts;
     auto service = std::make_unique<frock::OfflineAdService>(
         g.engine().store(), g.engine().trace(), g.engine().app(),
         std::filesystem::path(FROCK_TEST_ASSETS) / "art", s);

@@ -64,8 +64,8 @@ TEST_F(ActivityPlay, TheDotScenesFollowOneAnotherWithTheirAdvertsDue) {
     for (const char* seed : {"2", "9"}) {
         SCOPED_TRACE(seed);
         game.freshData();
-        const GameRun r = game.run({"--network", "on", "--ad-fill", "on", "--autoplay", "--seed",
-                                    seed, "--max-time", "150"});
+        const GameRun r = game.run({"--network", "on", "--ads", "house", "--ad-fill", "on",
+                                    "--autoplay", "--seed", seed, "--max-time", "150"});
         ASSERT_EQ(r.status, 0) << r.err;
         // The chain may go on past the stitching as far as its scenes exist.
         const auto l = r.sceneNumbers();

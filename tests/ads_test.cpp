@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "platform/driver/Autoplay.h"
 #include "platform/driver/Driver.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/Store.h"
 
 using namespace frock;
@@ -214,6 +215,54 @@ TEST(OfflineAdsWithoutNetwork, TheGamesCallsAreTracedButEveryLoadFailsAndNothing
     g.engine().app().overrideNetwork(true);
     g.seconds(10);
     EXPECT_TRUE(ads.interstitialReady());
+}
+
+// A desktop's service: the device online and every load the house network
+// would fill, yet no advertising network answers.
+TEST(DesktopAds, TheGamesCallsAndRequestsGoOnButEveryLoadFailsAndNothingIsDrawn) {
+    for (const bool house : {true, false}) {
+        SCOPED_TRACE(house ? "house adverts" : "no advertising network");
+        TestGame g(true, true);
+        OfflineAdService& ads = installOfflineAds(g, true, house);
+        AdService& game = g.engine().ads();
+        game.initialise(false);
+        g.seconds(60);
+        game.showBanner();
+        game.showInterstitial();
+        EXPECT_EQ(adCalls(g.trace()),
+                  (std::vector<std::string>{"initialise", "show_banner", "show_interstitial"}));
+        EXPECT_TRUE(ads.initialised());
+        const auto requests = traceEvents(g.trace(), "ad_request");
+        ASSERT_GE(requests.size(), 2u);
+        for (const json& r : requests) {
+            EXPECT_EQ(r["keywords"], json::array({"game"}));
+            EXPECT_EQ(r["extras"], json({{"npa", "1"}})) << "no answer yet: general adverts";
+        }
+
+        auto renderer = Renderer::createOffscreen(1200, 800);
+        ASSERT_TRUE(renderer);
+        renderer->recordDrawn(true);
+        renderer->draw(g.world(), g.engine().camera(), g.engine().gui(),
+                       [&](Renderer& r) { ads.draw(r, 1200, 800); });
+        const Input::Event press{Input::Kind::Press,
+                                 OfflineAdService::closeButtonCentre(1200, 800)};
+        if (house) {
+            // What the check below would see of a network that serves.
+            EXPECT_TRUE(ads.interstitialShowing());
+            EXPECT_FALSE(renderer->drawn().empty());
+            continue;
+        }
+        EXPECT_TRUE(traceEvents(g.trace(), "ad_loaded").empty());
+        EXPECT_TRUE(traceEvents(g.trace(), "ad_shown").empty());
+        const auto failed = traceEvents(g.trace(), "ad_failed");
+        EXPECT_LE(requests.size() - failed.size(), 1u) << "every load answered but one on its way";
+        for (const json& f : failed) EXPECT_EQ(f["reason"], "no advertising network");
+        EXPECT_FALSE(ads.bannerVisible());
+        EXPECT_FALSE(ads.interstitialShowing());
+        EXPECT_TRUE(renderer->drawn().empty());
+        EXPECT_FALSE(ads.takePointer(press, 1200, 800)) << "the finger stays the game's";
+        EXPECT_FALSE(ads.takeBackKey());
+    }
 }
 
 TEST_F(OfflineAds, AnEmptyUnitListKeepsTheOneItHad) {

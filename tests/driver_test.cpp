@@ -213,8 +213,8 @@ TEST(GameBinaryRun, AutoplayGoesFromTitleThroughTheMenuAndTheSelectionAndQuits) 
 // starts afresh from the title.
 TEST(GameBinaryRun, AutoplayPlaysWholeRunsRoundTheGame) {
     GameBinary game;
-    const GameRun r =
-        game.run({"--autoplay=2", "--seed", "3", "--max-time", "1500", "--network", "on"});
+    const GameRun r = game.run(
+        {"--autoplay=2", "--seed", "3", "--max-time", "1500", "--network", "on", "--ads", "house"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.events("error").empty()) << r.err;
     const auto complete = r.events("run_complete");

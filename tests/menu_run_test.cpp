@@ -2,6 +2,7 @@
 // fresh data and with the data of an earlier run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "AdTestSupport.h"
@@ -16,7 +17,8 @@ class MenuRun : public ::testing::Test {
     GameBinary game;  // one data folder for the test's runs, as on one phone
     // Runs a script; returns the trace.
     std::string run(const std::string& network, const std::string& text) {
-        const GameRun r = game.run({"--network", network, "--ad-fill", "on"}, text);
+        const GameRun r =
+            game.run({"--network", network, "--ads", "house", "--ad-fill", "on"}, text);
         EXPECT_EQ(r.status, 0) << r.err;
         std::ifstream in(game.tracePath());
         return {std::istreambuf_iterator<char>(in), {}};
@@ -131,6 +133,36 @@ TEST_F(MenuRun, OfflineAnsweringThePanelStartsTheServiceYetNoAdvertIsEverShown) 
     EXPECT_TRUE(traceEvents(t, "ad_shown").empty());
     for (const json& f : traceEvents(t, "ad_failed")) EXPECT_EQ(f["reason"], "no network");
     EXPECT_TRUE(traceEvents(t, "error").empty()) << "every tap found its button";
+}
+
+// As a family's desktop starts it: online, with no advertising network.
+TEST_F(MenuRun, OnADesktopTheCallsAndTheConsentGoOnButNoAdvertIsEverShown) {
+    const GameRun r = game.run({"--network", "on", "--ad-fill", "on"}, kFirstVisit);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.sceneNames().back(), "3.TailorShopScene");
+    std::optional<std::size_t> consentSet, initialise;
+    for (std::size_t i = 0; i < r.trace.size(); ++i) {
+        const json& j = r.trace[i];
+        if (!consentSet && j["ev"] == "pref" && j["key"] == "ConsentSet" && j["value"] == 0)
+            consentSet = i;
+        if (!initialise && j["ev"] == "ads" && j["op"] == "initialise") initialise = i;
+    }
+    ASSERT_TRUE(consentSet && initialise) << "the menu reads the real network as before";
+    EXPECT_LT(*consentSet, *initialise);
+    std::vector<std::string> calls;
+    for (const json& a : r.events("ads")) calls.push_back(a["op"]);
+    EXPECT_GE(std::count(calls.begin(), calls.end(), "show_interstitial"), 1) << "the timetable";
+    EXPECT_GE(std::count(calls.begin(), calls.end(), "show_banner"), 1);
+    const auto requests = r.events("ad_request");
+    ASSERT_GE(requests.size(), 2u);
+    for (const json& q : requests) EXPECT_EQ(q["extras"], json({{"npa", "1"}}));
+    const auto failed = r.events("ad_failed");
+    EXPECT_FALSE(failed.empty());
+    for (const json& f : failed) EXPECT_EQ(f["reason"], "no advertising network");
+    EXPECT_TRUE(r.events("ad_loaded").empty());
+    EXPECT_TRUE(r.events("ad_shown").empty());
+    for (const json& held : r.events("game_time"))
+        EXPECT_EQ(held["held"], false) << "nothing ever covered the game";
 }
 
 TEST_F(MenuRun, BackFromTheSelectionReturnsToTheMenu) {

@@ -102,8 +102,8 @@ TEST(MonkeyPlay, SessionsEndWhereThePlayerFinishesAndASeedRepeats) {
     for (const char* seed : {"1", "2", "3", "4"}) {
         for (const char* network : {"on", "off"}) {
             GameBinary game;
-            const GameRun r =
-                game.run({"--network", network, "--monkey=3", "--events=300", "--seed", seed});
+            const GameRun r = game.run({"--network", network, "--ads", "house", "--monkey=3",
+                                        "--events=300", "--seed", seed});
             EXPECT_EQ(r.status, 0) << "seed " << seed << ", network " << network << ": " << r.err;
             EXPECT_EQ(r.events("monkey_session_end").size(), 3u) << "seed " << seed;
         }

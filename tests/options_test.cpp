@@ -13,6 +13,7 @@
 
 namespace {
 
+using frock::driver::AdNetwork;
 using frock::driver::Options;
 using frock::driver::OptionsError;
 using Args = std::vector<std::string>;
@@ -30,7 +31,10 @@ struct Taken {
 
 TEST(Options, ValuesAreTakenInEitherFormAndOptionsInAnyOrder) {
     const std::vector<Taken> cases = {
-        {{}, [](const Options& o) { return !o.headless && !o.help && o.seed == 1; }},
+        {{},
+         [](const Options& o) {
+             return !o.headless && !o.help && o.seed == 1 && o.ads == AdNetwork::None && !o.verbose;
+         }},
         {{"--seed=5"}, [](const Options& o) { return o.seed == 5; }},
         {{"--seed", "5"}, [](const Options& o) { return o.seed == 5; }},
         {{"--seed", "1", "--seed=7"}, [](const Options& o) { return o.seed == 7; }},
@@ -47,6 +51,9 @@ TEST(Options, ValuesAreTakenInEitherFormAndOptionsInAnyOrder) {
          [](const Options& o) { return o.network == false && o.adFill == true; }},
         {{"--head", "--scri=s"},
          [](const Options& o) { return o.headless && o.scriptPath == "s"; }},
+        {{"--verbose"}, [](const Options& o) { return o.verbose; }},
+        {{"--ads", "house"}, [](const Options& o) { return o.ads == AdNetwork::House; }},
+        {{"--ads=house", "--ads=none"}, [](const Options& o) { return o.ads == AdNetwork::None; }},
         {{"-h"}, [](const Options& o) { return o.help; }},
         {{"--help"}, [](const Options& o) { return o.help; }},
         {{"-V"}, [](const Options& o) { return o.version; }},
@@ -69,10 +76,13 @@ TEST(Options, ABadCommandLineIsOneLineNamingTheOptionAndTheValue) {
         {{"--bogus=1"}, "unknown option '--bogus'"},
         {{"-x"}, "unknown option '-x'"},
         {{"--headless", "-hx"}, "unknown option '-x'"},
-        {{"--a"}, "option '--a' is short for more than one: --assets, --ad-fill, --autoplay"},
+        {{"--a"},
+         "option '--a' is short for more than one: --ads, --assets, --ad-fill, --autoplay"},
         {{"--headless=yes"}, "--headless takes no value, not 'yes'"},
         {{"--vers=1"}, "--version takes no value, not '1'"},
         {{"--network", "maybe"}, "--network takes on or off, not 'maybe'"},
+        {{"--ads", "all"}, "--ads takes none or house, not 'all'"},
+        {{"--verb=1"}, "--verbose takes no value, not '1'"},
         {{"--ad-fill=yes"}, "--ad-fill takes on or off, not 'yes'"},
         {{"--seed=-1"}, "--seed takes a whole number, not '-1'"},
         {{"--seed", "3x"}, "--seed takes a whole number, not '3x'"},

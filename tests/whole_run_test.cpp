@@ -14,8 +14,8 @@ namespace {
 // banner come and go through all of them (the soak test plays offline).
 TEST(WholeRuns, TwentyRunsEndInTheMenuOrTheSelection) {
     GameBinary game;
-    const GameRun r =
-        game.run({"--autoplay=20", "--seed", "22", "--network", "on", "--ad-fill", "on"});
+    const GameRun r = game.run(
+        {"--autoplay=20", "--seed", "22", "--network", "on", "--ads", "house", "--ad-fill", "on"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.events("error").empty()) << r.err;
     EXPECT_TRUE(r.events("player_miss").empty());

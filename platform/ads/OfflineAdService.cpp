@@ -29,6 +29,8 @@ const char* formatName(bool banner) {
 OfflineAdService::OfflineAdService(Store& store, Trace& trace, App& app,
                                    const std::filesystem::path& artDir, Settings settings)
     : store_(store), trace_(trace), app_(app), settings_(settings) {
+    // No network serves them, so they are never drawn.
+    if (!settings_.houseAdverts) return;
     auto picture = [&](const std::string& name) {
         std::string error;
         PictureRef p = loadPicture(artDir / (name + ".svg"), name, &error);
@@ -151,10 +153,9 @@ void OfflineAdService::finish(Job& job, Outcome outcome) {
     }
     const bool banner = job.format == Format::Banner;
     if (outcome != Outcome::Done) {
-        trace_.event("ad_failed",
-                     {{"format", formatName(banner)},
-                      {"unit", job.unit},
-                      {"reason", outcome == Outcome::NoNetwork ? "no network" : "no fill"}});
+        trace_.event(
+            "ad_failed",
+            {{"format", formatName(banner)}, {"unit", job.unit}, {"reason", reason(outcome)}});
         if (!banner) {
             // On to the next unit, backing off while the network has nothing.
             ++failures_;
@@ -178,6 +179,17 @@ void OfflineAdService::finish(Job& job, Outcome outcome) {
     }
 }
 
+const char* OfflineAdService::reason(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::NoNetwork:
+            return "no network";
+        case Outcome::NoAdNetwork:
+            return "no advertising network";
+        default:
+            return "no fill";
+    }
+}
+
 void OfflineAdService::requestNextInterstitial(double after) {
     if (after <= 0)
         request(Format::Interstitial);
@@ -197,9 +209,10 @@ void OfflineAdService::request(Format format) {
                                 {"extras", extras}});
     // A kit sends its request whether or not the device is online; with no
     // network it comes back empty, so nothing is ever drawn.
-    const Outcome outcome = !app_.networkReachable() ? Outcome::NoNetwork
-                            : settings_.fill         ? Outcome::Done
-                                                     : Outcome::NoFill;
+    const Outcome outcome = !settings_.houseAdverts    ? Outcome::NoAdNetwork
+                            : !app_.networkReachable() ? Outcome::NoNetwork
+                            : settings_.fill           ? Outcome::Done
+                                                       : Outcome::NoFill;
     startJob(Job::Kind::Load, format, unit, settings_.loadDelay, outcome);
 }
 

@@ -24,10 +24,16 @@ class Trace;
 // until its close button is pressed. Without a network (App::networkReachable,
 // asked at each request) every load fails. Everything it does goes into the
 // trace.
+//
+// With Settings::houseAdverts off it is the service a desktop has: no
+// advertising network at all. The game's calls, the consent, the requests
+// and their non-personalised flag go on as before and into the trace, but
+// every load fails, so nothing is ever drawn or takes the finger.
 class OfflineAdService : public AdService {
   public:
     struct Settings {
-        bool fill = true;  // online, every load succeeds; false: every load fails
+        bool fill = true;          // online, every load succeeds; false: every load fails
+        bool houseAdverts = true;  // false: there is no advertising network
         // Finish the worker's job on the frame it is due, waiting for it if
         // need be, so that a headless run repeats frame for frame. A windowed
         // run never waits: a job finishes on the first frame after it is done.
@@ -76,7 +82,7 @@ class OfflineAdService : public AdService {
 
   private:
     enum class Format { Banner, Interstitial };
-    enum class Outcome { Done, NoFill, NoNetwork };
+    enum class Outcome { Done, NoFill, NoNetwork, NoAdNetwork };
     struct Job {
         enum class Kind { Initialise, Load } kind;
         Format format = Format::Banner;
@@ -89,6 +95,7 @@ class OfflineAdService : public AdService {
     void finish(Job& job, Outcome outcome);
     void request(Format format);
     void requestNextInterstitial(double after);
+    static const char* reason(Outcome outcome);
     bool jobDone(Job& job);
     bool insideClose(Vec2 screen, int viewWidth, int viewHeight) const;
     void closeInterstitial();

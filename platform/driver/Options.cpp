@@ -69,6 +69,19 @@ const std::array kSpecs{
              o.version = true;
              return std::nullopt;
          }},
+    Spec{"ads", 0, required_argument, "none|house", Group::Playing,
+         "none (the default): no advertising network, so\n"
+         "no advert is ever shown; house: the game's own\n"
+         "house adverts, shown offline",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             if (v == "none")
+                 o.ads = AdNetwork::None;
+             else if (v == "house")
+                 o.ads = AdNetwork::House;
+             else
+                 return "--ads takes none or house, not " + quoted(v);
+             return std::nullopt;
+         }},
     Spec{"fullscreen", 0, no_argument, nullptr, Group::Playing, "start full screen, this time only",
          [](Options& o, const std::string&) -> std::optional<std::string> {
              o.fullscreen = true;

@@ -11,6 +11,12 @@
 
 namespace frock::driver {
 
+// Which advertising network the game's calls reach.
+enum class AdNetwork {
+    None,   // a desktop has none: every load fails and nothing is drawn
+    House,  // the game's own house adverts, served offline
+};
+
 // The game's command line.
 struct Options {
     bool headless = false;
@@ -28,6 +34,7 @@ struct Options {
     int monkeyEvents = 10000;
     std::optional<bool> adFill;
     std::optional<bool> fullscreen;  // --fullscreen or --window, for this start only
+    AdNetwork ads = AdNetwork::None;
     bool verbose = false;  // diagnostic lines on stderr too
     bool help = false;
     bool version = false;
