@@ -1,5 +1,6 @@
 #include "core/BackToMenu.h"
 
+#include "core/FamilySettings.h"
 #include "core/LoadingScene.h"
 #include "core/SceneTable.h"
 #include "platform/engine/Context.h"
@@ -44,7 +45,7 @@ void BackToMenu::update() {
     if (!e.input().backPressed()) return;
     if (open())
         NoButton();
-    else if (inActivity(e.activeSceneName()))
+    else if (inActivity(e.activeSceneName()) && !family::stayInGame(e))
         show();
 }
 

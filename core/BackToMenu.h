@@ -9,7 +9,7 @@
 // asks before the child's work is left for the main menu. Its object comes
 // with the main menu and is kept across scenes, so every activity scene has
 // it without carrying it in its own file. Game time stands still while it
-// shows.
+// shows. A grown-up's "stay in the game" keeps it from being offered.
 class BackToMenu : public frock::Behaviour {
   public:
     frock::ObjectRef dialog;

@@ -47,6 +47,7 @@ const PlayerRegistration menu{
         // Whatever a child left open over the buttons is closed first.
         if (shown(e, "ExitNoBtn")) p.tap("ExitNoBtn");
         if (shown(e, "GalleryClose")) p.tap("GalleryClose");
+        if (shown(e, "GrownUpsClose")) p.tap("GrownUpsClose");
         if (shown(e, "ConsentPrivacyOkBtn")) p.tap("ConsentPrivacyOkBtn");
         p.wait(PlayButton::kRollInSeconds + 0.1);
         // The panel's answer is a grown-up's: a hold, not a tap.

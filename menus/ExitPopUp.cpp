@@ -1,5 +1,6 @@
 #include "menus/ExitPopUp.h"
 
+#include "core/FamilySettings.h"
 #include "menus/ButtonClicks.h"
 #include "platform/engine/Context.h"
 
@@ -30,6 +31,8 @@ void ExitPopUp::update() {
     }
     game().log("Exit Button Pressed");
     if (closeTopPage()) return;
+    // A grown-up chose that a child cannot leave the game by the key.
+    if (family::stayInGame(game())) return;
     if (exitboxcheck && !aQuestionShows()) setDialogOpen(true);
 }
 

@@ -7,7 +7,7 @@
 #include "platform/scene/Registry.h"
 
 // The back key in the main menu: closes the dialog or page on top, and
-// otherwise asks before quitting.
+// otherwise asks before quitting, unless a grown-up chose to stay in the game.
 class ExitPopUp : public frock::Behaviour {
   public:
     frock::ObjectRef ExitPopBg;

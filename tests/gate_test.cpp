@@ -41,6 +41,8 @@ std::vector<Gated> gatedButtons() {
          [](TestGame& g) { return urlOpened(g, kWebsite); }},
         {"PrivacyWebBtn", "PrivacyWebRing", true, [](TestGame& g) { g.tap("PrivacyBtn"); },
          [](TestGame& g) { return urlOpened(g, kWebsite); }},
+        {"GrownUpsBtn", "GrownUpsRing", true, none,
+         [](TestGame& g) { return shown(g, "GrownUpsClose"); }},
         {"ConsentAcceptBtn", "ConsentAcceptRing", false, none, answered},
         {"ConsentDeclineBtn", "ConsentDeclineRing", false, none, answered},
     };

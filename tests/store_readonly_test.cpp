@@ -211,7 +211,8 @@ TEST_P(StoreReadOnlyValues, AreReadAndThisRunsChangesStayInMemory) {
         store.setInt("LayoutSheet", 3);
         store.flush();
         say("then Muted " + std::to_string(store.getInt("Muted")) + ", LayoutSheet " +
-            std::to_string(store.getInt("LayoutSheet")));
+            std::to_string(store.getInt("LayoutSheet")) +
+            (store.keepsAcrossStarts() ? ", kept" : ", for this run only"));
         store.close();
         for (const std::string& line : logged) say("log " + line);
     });
@@ -220,7 +221,7 @@ TEST_P(StoreReadOnlyValues, AreReadAndThisRunsChangesStayInMemory) {
     std::vector<std::string> expectedStart;
     for (const auto& [key, value] : expected)
         expectedStart.push_back(key + " " + std::to_string(value));
-    expectedStart.push_back("then Muted 0, LayoutSheet 3");
+    expectedStart.push_back("then Muted 0, LayoutSheet 3, for this run only");
     ASSERT_EQ(said.size(), expectedStart.size() + 1) << ::testing::PrintToString(said);
     EXPECT_EQ(std::vector<std::string>(said.begin(), said.end() - 1), expectedStart);
     const std::string& log = said.back();
@@ -236,6 +237,7 @@ TEST_P(StoreReadOnlyValues, AreReadAndThisRunsChangesStayInMemory) {
     Store later(file, [&](const std::string& line) { lines.push_back(line); });
     for (const auto& [key, value] : expected) EXPECT_EQ(later.getInt(key), value) << key;
     EXPECT_FALSE(later.hasKey("LayoutSheet"));
+    EXPECT_TRUE(later.keepsAcrossStarts());
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
@@ -273,7 +275,8 @@ TEST_P(StoreReadOnlyFolder, LeavesEverythingInPlace) {
             store.setInt("Consent", 1);
             store.flush();
             say(path.filename().string() + " reads " + std::to_string(store.getInt("Consent")) +
-                ", logged " + std::to_string(logged.size()));
+                ", logged " + std::to_string(logged.size()) +
+                (store.keepsAcrossStarts() ? ", kept" : ""));
             for (const std::string& line : logged) say("log " + line);
         }
     });

@@ -162,6 +162,24 @@ const std::vector<View>& views() {
              openMenu(g, true);
              holdLine(g, "WebsiteBtn");
          }},
+        {"GrownUpsPage", "the grown-ups' page, its choices not kept",
+         [](TestGame& g) {
+             openMenu(g, true);
+             g.press("GrownUpsBtn");
+             g.seconds(3.2);
+             g.release();
+             ASSERT_TRUE(shown(g, "GrownUpsClose"));
+             g.tap("StaySwitch");
+             // A store that keeps nothing more: the page's note says so.
+             g.engine().store().close();
+             g.frames(1);
+             ASSERT_TRUE(shown(g, "NotKeptNote"));
+         }},
+        {"GrownUpsLine", "the grown-ups' button's line",
+         [](TestGame& g) {
+             openMenu(g, true);
+             holdLine(g, "GrownUpsBtn");
+         }},
         {"AnimalSelection", "the animal selection",
          [](TestGame& g) {
              g.open("2.LevelSelectionScene");

@@ -95,6 +95,7 @@ struct Audio::Impl {
     bool mixer = false;                                 // open, on a real device or the dummy one
     bool heard = false;  // on a real device: only then does anything reach the mixer's channels
     float master = 1;    // the player's mute, over every source
+    float music = 1, sounds = 1;  // the grown-ups' volumes, by kind of source
 
     mutable std::mutex cacheMutex;
     std::unordered_map<std::string, Clip> clips;
@@ -192,9 +193,21 @@ struct Audio::Impl {
         return -1;  // more sources sounding than channels: this one plays on unheard
     }
 
+    float gain(const Object& o) const {
+        return master * (o.sound && o.sound->music ? music : sounds);
+    }
+
+    // Every channel at its owner's volume again, after a gain changed.
+    void applyGains() {
+        if (!heard) return;
+        for (int c = 0; c < kMixChannels; ++c)
+            if (const Object* o = owner[c]; o && o->sound)
+                Mix_Volume(c, mixVolume(o->sound->volume * gain(*o)));
+    }
+
     void mix(int channel, const Object& o, Mix_Chunk* chunk, bool loop, float volume) {
         owner[channel] = &o;
-        Mix_Volume(channel, mixVolume(volume * master));
+        Mix_Volume(channel, mixVolume(volume * gain(o)));
         Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
     }
 
@@ -381,29 +394,50 @@ void Audio::setEnabled(Object& o, bool on) {
     if (src->playOnEnable) play(o);
 }
 
+namespace {
+float gainOf(float g) {
+    return g >= 1 ? 1 : (g > 0 ? g : 0);  // written so that NaN ends up at 0
+}
+}  // namespace
+
 void Audio::setVolume(Object& o, float v) {
     SoundSource* src = o.sound.get();
     if (!src) return;
-    src->volume = v >= 1 ? 1 : (v > 0 ? v : 0);  // written so that NaN ends up at 0
+    src->volume = gainOf(v);
     if (!impl_->heard) return;
     for (int c = 0; c < kMixChannels; ++c)
-        if (impl_->owner[c] == &o) Mix_Volume(c, mixVolume(src->volume * impl_->master));
+        if (impl_->owner[c] == &o) Mix_Volume(c, mixVolume(src->volume * impl_->gain(o)));
 }
 
 void Audio::setMasterGain(float g) {
-    impl_->master = g >= 1 ? 1 : (g > 0 ? g : 0);
-    if (!impl_->heard) return;
-    for (int c = 0; c < kMixChannels; ++c)
-        if (const Object* o = impl_->owner[c]; o && o->sound)
-            Mix_Volume(c, mixVolume(o->sound->volume * impl_->master));
+    impl_->master = gainOf(g);
+    impl_->applyGains();
 }
 
 float Audio::masterGain() const {
     return impl_->master;
 }
 
+void Audio::setMusicGain(float g) {
+    impl_->music = gainOf(g);
+    impl_->applyGains();
+}
+
+void Audio::setSoundGain(float g) {
+    impl_->sounds = gainOf(g);
+    impl_->applyGains();
+}
+
+float Audio::musicGain() const {
+    return impl_->music;
+}
+
+float Audio::soundGain() const {
+    return impl_->sounds;
+}
+
 float Audio::audibleVolume(const Object& o) const {
-    return o.sound ? o.sound->volume * impl_->master : 0;
+    return o.sound ? o.sound->volume * impl_->gain(o) : 0;
 }
 
 bool Audio::isPlaying(const Object& o) const {

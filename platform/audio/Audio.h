@@ -43,7 +43,14 @@ class Audio {
     // volume steps (a popup muting and restoring) never undo it.
     void setMasterGain(float g);
     float masterGain() const;
-    // What a source is heard at: its volume times the master gain.
+    // The grown-ups' volumes, one over the music's sources and one over the
+    // others, under the mute alike.
+    void setMusicGain(float g);
+    void setSoundGain(float g);
+    float musicGain() const;
+    float soundGain() const;
+    // What a source is heard at: its volume times the master gain and its
+    // kind's.
     float audibleVolume(const Object& o) const;
 
     // Every shown sound source of the loaded scenes, kept ones included.

@@ -90,6 +90,7 @@ struct SoundSource {
     float volume = 1;
     bool loop = false;
     bool playOnEnable = false;
+    bool music = false;  // heard at the music's volume rather than the sounds'
 
     bool enabled() const { return enabled_; }
     bool playing() const { return remaining_ > 0 || (loop && started_); }

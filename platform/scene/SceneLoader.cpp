@@ -311,7 +311,7 @@ class Builder {
     }
 
     void sound(Object& o, const json& j, const std::string& w) {
-        onlyKeys(j, w, {"clip", "volume", "loop", "playOnEnable", "enabled"});
+        onlyKeys(j, w, {"clip", "volume", "loop", "playOnEnable", "enabled", "music"});
         auto s = std::make_unique<SoundSource>();
         if (j.contains("clip")) {
             s->clip = string(j["clip"], w + ".clip");
@@ -321,6 +321,7 @@ class Builder {
         if (j.contains("loop")) s->loop = boolean(j["loop"], w + ".loop");
         if (j.contains("playOnEnable"))
             s->playOnEnable = boolean(j["playOnEnable"], w + ".playOnEnable");
+        if (j.contains("music")) s->music = boolean(j["music"], w + ".music");
         o.sound = std::move(s);
         if (j.contains("enabled"))
             initialSoundEnabled_.push_back({&o, boolean(j["enabled"], w + ".enabled")});

@@ -105,6 +105,11 @@ void Store::close() {
     for (const std::string& line : writer->takeNews()) log_(line);
 }
 
+bool Store::keepsAcrossStarts() const {
+    std::lock_guard lock(mutex_);
+    return writer_ && !writer_->lostWrites();
+}
+
 const fs::path& Store::file() const {
     return file_;
 }

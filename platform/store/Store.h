@@ -57,6 +57,11 @@ class Store {
     // the file.
     void close();
     const std::filesystem::path& file() const;
+    // Whether what is set now reaches the file, for the next start: false
+    // when the store runs in memory, its file cannot be written or has
+    // refused a write (found on the store's thread, so a moment after the
+    // write), or it is closed.
+    bool keepsAcrossStarts() const;
 
   private:
     const std::filesystem::path file_;

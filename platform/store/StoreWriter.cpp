@@ -34,6 +34,7 @@ StoreWriter::StoreWriter(std::unique_ptr<StoreFile> file, std::string name)
 
 void StoreWriter::unwritable(const Failure& failure) {
     file_.reset();
+    lost_ = true;
     news_.push_back(name_ + " cannot be written (" + failure.reason +
                     "); changes are kept in memory for this run only");
 }
@@ -92,6 +93,7 @@ void StoreWriter::writeQueued(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     writing_ = false;
     done_ += batch.size();
+    if (!said.empty()) lost_ = true;
     news_.insert(news_.end(), said.begin(), said.end());
     changed_.notify_all();
 }

@@ -32,6 +32,9 @@ class StoreWriter {
     // What went wrong since last asked, a line each, for the log: writes the file refused,
     // or the file turning out not to be writable.
     std::vector<std::string> takeNews();
+    // The file turned out not to be writable, or refused a write: what is
+    // set from then on may not outlive the run.
+    bool lostWrites() const { return lost_; }
     // Idempotent. Waits for the writes added so far and closes the file; a lock another
     // program holds past a short grace makes the rest give up (said in the news).
     void finish();
@@ -57,6 +60,7 @@ class StoreWriter {
     bool ending_ = false;
     // Steady-clock nanoseconds after which a wait for a lock gives up; 0 while there is none.
     std::atomic<std::int64_t> giveUpAt_{0};
+    std::atomic<bool> lost_{false};
     std::thread thread_;
 };
 
