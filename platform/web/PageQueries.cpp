@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ads/OfflineAdService.h"
 #include "platform/driver/Grip.h"
 #include "platform/engine/Engine.h"
 
@@ -22,9 +23,10 @@ EMSCRIPTEN_KEEPALIVE const char* frockshop_scene() {
     return answer.c_str();
 }
 
-// "x y width height": the object's press point on the game's screen (y up
-// from the bottom; a tool's grip, where a finger holds it, included) and
-// that screen's size, or "" when no object of that name is there.
+// "x y width height gx gy": the object's press point on the game's screen
+// (y up from the bottom; a tool's grip, where a finger holds it, included),
+// that screen's size and the grip (world units from the object's position),
+// or "" when no object of that name is there.
 EMSCRIPTEN_KEEPALIVE const char* frockshop_where(const char* name) {
     answer.clear();
     frock::Engine* e = frock::Engine::current();
@@ -34,9 +36,17 @@ EMSCRIPTEN_KEEPALIVE const char* frockshop_where(const char* name) {
         o->inCanvas() ? frock::Vec2{} : frock::driver::gripOffset(*e, *o).value_or(frock::Vec2{});
     const frock::Vec2 p = e->screenPointOf(*o, grip);
     char line[96];
-    std::snprintf(line, sizeof line, "%.2f %.2f %d %d", p.x, p.y, e->camera().screenWidth(),
-                  e->camera().screenHeight());
+    std::snprintf(line, sizeof line, "%.2f %.2f %d %d %.4f %.4f", p.x, p.y,
+                  e->camera().screenWidth(), e->camera().screenHeight(), grip.x, grip.y);
     answer = line;
+    return answer.c_str();
+}
+
+// Whether the object is a button that takes a press now: "1" or "0".
+EMSCRIPTEN_KEEPALIVE const char* frockshop_usable(const char* name) {
+    frock::Engine* e = frock::Engine::current();
+    const frock::Object* o = e ? e->world().find(name) : nullptr;
+    answer = o && o->button && o->button->interactable ? "1" : "0";
     return answer.c_str();
 }
 
@@ -49,6 +59,21 @@ EMSCRIPTEN_KEEPALIVE const char* frockshop_world_point(float x, float y) {
     char line[96];
     std::snprintf(line, sizeof line, "%.2f %.2f %d %d", p.x, p.y, e->camera().screenWidth(),
                   e->camera().screenHeight());
+    answer = line;
+    return answer.c_str();
+}
+
+// The same for the cross of the advert over the game, or "" when none shows.
+EMSCRIPTEN_KEEPALIVE const char* frockshop_advert_close() {
+    answer.clear();
+    frock::Engine* e = frock::Engine::current();
+    const auto* offline =
+        e ? dynamic_cast<const frock::OfflineAdService*>(&e->adBackend()) : nullptr;
+    if (!offline || !offline->interstitialShowing()) return answer.c_str();
+    const int w = e->camera().screenWidth(), h = e->camera().screenHeight();
+    const frock::Vec2 p = frock::OfflineAdService::closeButtonCentre(w, h);
+    char line[96];
+    std::snprintf(line, sizeof line, "%.2f %.2f %d %d", p.x, p.y, w, h);
     answer = line;
     return answer.c_str();
 }

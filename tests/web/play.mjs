@@ -60,9 +60,13 @@ function startServer() {
 async function until(page, what, fn, arg, seconds = 30) {
   try {
     await page.waitForFunction(fn, arg, { timeout: seconds * 1000, polling: 'raf' });
+    check(what, true);
     return true;
   } catch {
-    check(what, false, 'not seen in ' + seconds + ' s');
+    const state = await page.evaluate(() =>
+      window.frockshopFrames ? `frame ${frockshopFrames.count} in ${frockshopFrames.scene}` : 'no frame')
+      .catch((e) => e.message);
+    check(what, false, `not seen in ${seconds} s; ${state}`);
     return false;
   }
 }
@@ -89,10 +93,31 @@ async function where(page, name, seconds = 20) {
   if (!shown) return null;
   const answer = await page.evaluate(
     (n) => Module.ccall('frockshop_where', 'string', ['string'], [n]), name);
-  return pagePoint(page, answer);
+  const [, , , , gx, gy] = answer.split(' ').map(Number);
+  return { ...(await pagePoint(page, answer)), grip: { x: gx, y: gy } };
 }
 
-async function worldPoint(page, x, y) {
+// A child looks at an advert over the game for a moment, then finds its cross.
+async function closeAdvert(page, finger) {
+  const cross = await page.evaluate(() => Module.ccall('frockshop_advert_close', 'string', [], []));
+  if (!cross) return false;
+  await seconds(page, 1);
+  await finger.tap(await pagePoint(page, cross));
+  await seconds(page, 0.5);
+  return true;
+}
+
+// The object's point, or the test ends here: nothing after it can be played.
+async function must(page, name) {
+  const p = await where(page, name);
+  if (!p) throw new Error('cannot go on without ' + name);
+  return p;
+}
+
+// Where the finger goes for a tool's middle to reach (x, y): the tool is held
+// by its grip, and the grip stays under the finger.
+async function worldPoint(page, x, y, grip = { x: 0, y: 0 }) {
+  [x, y] = [x + grip.x, y + grip.y];
   const answer = await page.evaluate(([a, b]) =>
     Module.ccall('frockshop_world_point', 'string', ['number', 'number'], [a, b]), [x, y]);
   return pagePoint(page, answer);
@@ -148,7 +173,7 @@ async function shot(page, name) {
 async function open(context, url) {
   const page = await context.newPage();
   page.on('console', (m) => {
-    if (m.type() === 'error') console.log('page: ' + m.text());
+    if (m.type() === 'error' || process.env.VERBOSE) console.log('page: ' + m.text());
   });
   await page.goto(url);
   const cdp = await context.newCDPSession(page);
@@ -225,42 +250,61 @@ async function main() {
     await finger.tap(animal);
     await until(page, 'the cloth layout opens',
       () => window.frockshopFrames.scene === '3.TailorShopScene', undefined, 60);
+    // The loading screen may end on the house's own advert.
+    const advert = await page.waitForFunction(
+      () => Module.ccall('frockshop_advert_close', 'string', [], []) !== '', undefined,
+      { timeout: 5000, polling: 'raf' }).then(() => true, () => false);
+    if (advert) {
+      await shot(page, 'web_advert');
+      await closeAdvert(page, finger);
+    }
     await seconds(page, 1.3);
     await shot(page, 'web_clothlayout');
 
-    // The cloth layout, as the scene lays it out (its scene file's marks).
+    // The cloth layout, as the scene lays it out (its scene file's marks):
+    // a cloth, the tape pulled out, the rubber along the line, the scissors
+    // through the six marks.
     const lineY = 0.6, underLineY = -0.5;
-    await finger.tap(await where(page, 'Cloth 2'));
+    await finger.tap(await must(page, 'Cloth 2'));
     await seconds(page, 1.2);
-    await finger.tap(await where(page, 'BtnTape'));
+    await finger.tap(await must(page, 'BtnTape'));
     await seconds(page, 0.3);
-    const roll = await where(page, 'TapeRoll');
+    const roll = await must(page, 'TapeRoll');
     await finger.press(roll);
-    await finger.drag(await worldPoint(page, -3.3, -2.35), 1.5);
+    await finger.drag(await worldPoint(page, -3.3, -2.35, roll.grip), 1.5);
     await finger.release();
     await seconds(page, 0.3);
-    await finger.tap(await where(page, 'BtnRubber'));
+    await shot(page, 'web_clothlayout_tape');
+    await finger.tap(await must(page, 'BtnRubber'));
     await seconds(page, 0.3);
-    await finger.press(await where(page, 'Rubber'));
-    await finger.drag(await worldPoint(page, -2.625, underLineY), 0.5);
-    for (let i = 0; i < 8; i++) await finger.drag(await worldPoint(page, -2.625 + 0.75 * i, lineY), 0.25);
+    const rubber = await must(page, 'Rubber');
+    await finger.press(rubber);
+    await finger.drag(await worldPoint(page, -2.625, underLineY, rubber.grip), 0.5);
+    for (let i = 0; i < 8; i++)
+      await finger.drag(await worldPoint(page, -2.625 + 0.75 * i, lineY, rubber.grip), 0.25);
     await finger.release();
     await seconds(page, 0.6);
     await shot(page, 'web_clothlayout_traced');
-    await finger.tap(await where(page, 'BtnScissors'));
+    await finger.tap(await must(page, 'BtnScissors'));
     await seconds(page, 0.3);
-    await finger.press(await where(page, 'Scissors'));
-    const middle = (m) => 2.4 - 0.85 * m + 0.45;
-    await finger.drag(await worldPoint(page, middle(0), underLineY), 0.6);
-    for (let c = 0; c < 6; c++) await finger.drag(await worldPoint(page, middle(c), lineY), 0.4);
+    const scissors = await must(page, 'Scissors');
+    await finger.press(scissors);
+    const middle = (m) => 2.4 - 0.85 * m + 0.45;  // the blades' tips reach the mark
+    await finger.drag(await worldPoint(page, middle(0), underLineY, scissors.grip), 0.6);
+    for (let c = 0; c < 6; c++)
+      await finger.drag(await worldPoint(page, middle(c), lineY, scissors.grip), c === 0 ? 0.4 : 0.3);
+    // On through the cloth's edge, as a child cuts.
+    await finger.drag(await worldPoint(page, middle(6), lineY, scissors.grip), 0.3);
+    await seconds(page, 0.2);
     await finger.release();
+    const lit = await until(page, 'the cut cloth lights the next button',
+      () => Module.ccall('frockshop_usable', 'string', ['string'], ['BtnNext']) === '1',
+      undefined, 10);
     await seconds(page, 1);
-    const next = await where(page, 'BtnNext');
-    check('the cut cloth lights the next button', next !== null);
     await shot(page, 'web_clothlayout_cut');
-    if (next) {
-      await finger.tap(next);
-      await until(page, 'the next button goes on',
+    if (lit) {
+      await finger.tap(await must(page, 'BtnNext'));
+      await until(page, 'the next button goes on to the next activity',
         () => window.frockshopFrames.scene !== '3.TailorShopScene', undefined, 60);
     }
     check('no request to any other host', elsewhere.length === 0, elsewhere.join(' '));
