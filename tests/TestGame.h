@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,9 +13,49 @@
 #include <string>
 #include <vector>
 
+#include "core/LoadingScene.h"
+#include "platform/driver/Driver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Trace.h"
 #include "platform/scene/Registry.h"
+
+// An image file's pixels as RGBA bytes, rows from the top: a screenshot's
+// or a picture's. One that cannot be read fails the test and is empty.
+class Pixels {
+  public:
+    explicit Pixels(const std::filesystem::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (!loaded) {
+            ADD_FAILURE() << file << ": " << IMG_GetError();
+            return;
+        }
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) {
+            ADD_FAILURE() << file << ": " << SDL_GetError();
+            return;
+        }
+        width_ = s->w;
+        height_ = s->h;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            rgba_.insert(rgba_.end(), row, row + s->w * 4);
+        }
+        SDL_FreeSurface(s);
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return rgba_.empty(); }
+    const std::vector<Uint8>& rgba() const { return rgba_; }
+    // The pixel's red, green, blue and alpha at column x, row y from the top.
+    const Uint8* at(int x, int y) const {
+        return rgba_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    }
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<Uint8> rgba_;
+};
 
 // A headless engine on a private data folder, with either the game's assets
 // or a scratch assets folder that a test fills with its own scene files.
@@ -171,6 +213,21 @@ class TestGame {
         return o && o->button && o->button->interactable;
     }
 
+    // Hands the scene on screen, or `open` opened for it, to the built-in
+    // player (its choices from `seed`), which plays through the finger until
+    // another scene is on screen or its run ends; the trace. An error of the
+    // run fails the test, and so does a miss of the player's (a move that
+    // found nothing).
+    std::string builtInPlayerFinishes(std::uint64_t seed, const std::string& open = {});
+
+    // What the screen shows now: the engine's screenshot, kept as NAME.png
+    // in the test's folder.
+    Pixels screen(const std::string& name) {
+        const auto file = dir_ / (name + ".png");
+        EXPECT_TRUE(engine_->screenshot(file));
+        return Pixels(file);
+    }
+
     std::string trace() {
         engine_->trace().flush();
         std::ifstream in(dir_ / "trace.jsonl");
@@ -191,4 +248,39 @@ inline std::vector<nlohmann::json> traceEvents(const std::string& trace, const s
         if (j["ev"] == ev) out.push_back(j);
     }
     return out;
+}
+
+// The events of one kind in a trace, of one object if one is named.
+inline int countEvents(const std::string& trace, const std::string& ev,
+                       const std::string& object = {}) {
+    int n = 0;
+    for (const auto& e : traceEvents(trace, ev)) n += object.empty() || e["object"] == object;
+    return n;
+}
+
+// The Scene numbers the game asked the loading screen for, in order.
+inline std::vector<int> sceneRequests(const std::string& trace) {
+    std::vector<int> asked;
+    for (const auto& e : traceEvents(trace, "load_scene")) asked.push_back(e["number"]);
+    return asked;
+}
+
+inline std::string TestGame::builtInPlayerFinishes(std::uint64_t seed, const std::string& open) {
+    const std::string scene = open.empty() ? engine_->activeSceneName() : open;
+    frock::driver::Driver d(*engine_, {scene, [](int n) { LoadingScene::LoadScene(n); }});
+    d.setAutoplay(1, seed);
+    if (!open.empty()) {
+        // The player sees the scene start, as in a played run.
+        engine_->openScene(open);
+        EXPECT_TRUE(d.step());
+        EXPECT_EQ(engine_->lastSceneError(), "");
+        EXPECT_EQ(engine_->activeSceneName(), scene);
+    }
+    // The driver's watchdog ends a run that stays in one scene too long.
+    while (engine_->activeSceneName() == scene && d.step()) {
+    }
+    const std::string t = trace();
+    for (const char* ev : {"error", "player_miss"})
+        for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
+    return t;
 }

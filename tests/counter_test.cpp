@@ -9,10 +9,8 @@
 
 #include "TestGame.h"
 #include "core/GameManager.h"
-#include "core/LoadingScene.h"
 #include "core/PlayerChoices.h"
 #include "menus/SelectAnimal.h"
-#include "platform/driver/Driver.h"
 #include "scenes/counter/CoinCollider.h"
 #include "scenes/counter/CounterPlay.h"
 #include "scenes/counter/CustomerWalk.h"
@@ -33,12 +31,6 @@ const Vec3 kWater{-0.95f, -0.62f, 0};
 const Vec3 kWeb{3.6f, 1.95f, 0};
 const Vec3 kWeb1{-2.3f, 2.0f, 0};
 const Vec3 kTill{3.65f, -1.95f, 0};
-
-int count(const std::string& trace, const std::string& ev, const std::string& object = "") {
-    int n = 0;
-    for (const auto& e : traceEvents(trace, ev)) n += object.empty() || e["object"] == object;
-    return n;
-}
 
 Collider* shape(Object* o, ShapeKind k) {
     if (!o) return nullptr;
@@ -79,20 +71,11 @@ class Counter : public ::testing::Test {
     // The built-in player takes the scene from here to the dressing room's
     // request through the finger, with one payment and one handover.
     void playerFinishes(std::uint64_t seed) {
-        frock::driver::Driver d(g.engine(),
-                                {"5.CashRegister", [](int n) { LoadingScene::LoadScene(n); }});
-        d.setAutoplay(1, seed);
-        while (g.engine().activeSceneName() == "5.CashRegister" && d.step()) {
-        }
+        const std::string t = g.builtInPlayerFinishes(seed);
         EXPECT_EQ(g.engine().activeSceneName(), "LoadingScene");
-        const std::string t = g.trace();
-        for (const char* ev : {"error", "player_miss"})
-            for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
-        EXPECT_EQ(traceEvents(t, "payment").size(), 1u);
-        EXPECT_EQ(traceEvents(t, "handover").size(), 1u);
-        std::vector<int> asked;
-        for (const auto& l : traceEvents(t, "load_scene")) asked.push_back(l["number"]);
-        EXPECT_EQ(asked, std::vector<int>{9});
+        EXPECT_EQ(countEvents(t, "payment"), 1);
+        EXPECT_EQ(countEvents(t, "handover"), 1);
+        EXPECT_EQ(sceneRequests(t), std::vector<int>{9});
     }
     // Where the finger goes for the tool's working end to be at `to`, the
     // tool having been pressed at its position.
@@ -230,13 +213,13 @@ TEST_F(Counter, FiveMopStrokesTakeThePuddleAndTheMopIsPutAwayForGood) {
         EXPECT_EQ(g.alpha("Water"), alpha);
         EXPECT_NE(shape(g.find("Water"), ShapeKind::Capsule), nullptr);
     }
-    EXPECT_EQ(count(g.trace(), "particle", "Splash"), 0);
+    EXPECT_EQ(countEvents(g.trace(), "particle", "Splash"), 0);
     // The fifth, still held: the mop leaves the finger and goes home.
     mop(1, false);
     EXPECT_LT(g.alpha("Water"), 0) << "shown as nothing";
     EXPECT_EQ(shape(g.find("Water"), ShapeKind::Capsule), nullptr);
-    EXPECT_EQ(count(g.trace(), "particle", "Splash"), 1);
-    EXPECT_EQ(count(g.trace(), "sound", "SplashSound"), 5);
+    EXPECT_EQ(countEvents(g.trace(), "particle", "Splash"), 1);
+    EXPECT_EQ(countEvents(g.trace(), "sound", "SplashSound"), 5);
     EXPECT_EQ(g.find("Indicator"), nullptr);
     EXPECT_EQ(g.find("Indicator (1)"), nullptr);
     EXPECT_EQ(g.alpha("Indicator (2)"), 255);
@@ -249,7 +232,7 @@ TEST_F(Counter, FiveMopStrokesTakeThePuddleAndTheMopIsPutAwayForGood) {
     // Another stroke counts nothing.
     mop(2);
     EXPECT_EQ(RegisterScene::c, 1);
-    EXPECT_EQ(count(g.trace(), "sound", "SplashSound"), 5);
+    EXPECT_EQ(countEvents(g.trace(), "sound", "SplashSound"), 5);
 }
 
 struct WebOrder {
@@ -280,12 +263,12 @@ TEST_P(CounterWebOrder, TheBrushShowsTheHintsOfTheWebsStillDirtyWhileItIsHeld) {
     g.settle();
     EXPECT_EQ(g.alpha(c.web), 35);
     EXPECT_NE(shape(g.find(c.web), ShapeKind::Circle), nullptr);
-    EXPECT_EQ(count(g.trace(), "particle", c.burst), 0);
+    EXPECT_EQ(countEvents(g.trace(), "particle", c.burst), 0);
     brush(c.first, 1);
     g.settle();
     EXPECT_EQ(WebCleaner::count, 1);
     EXPECT_EQ(g.find(c.firstHint), nullptr) << "made inactive";
-    EXPECT_EQ(count(g.trace(), "particle", c.burst), 1);
+    EXPECT_EQ(countEvents(g.trace(), "particle", c.burst), 1);
     // More strokes on the web gone count nothing.
     brush(c.first, 3);
     g.settle();
@@ -327,7 +310,7 @@ TEST_F(Counter, RubbingToAndFroOnTheDirtCountsEachStrokeToFive) {
         const Vec3 left = c.at - Vec3{0.375f * c.width, 0, 0};
         const Vec3 right = c.at + Vec3{0.375f * c.width, 0, 0};
         const Vec3 beside = c.at - Vec3{c.width, 0, 0};
-        const int before = count(g.trace(), "sound", c.sound);
+        const int before = countEvents(g.trace(), "sound", c.sound);
         const auto stillAndTrembling = [&](Vec3 where) {
             g.frames(30);
             for (int i = 0; i < 30; ++i)
@@ -354,11 +337,11 @@ TEST_F(Counter, RubbingToAndFroOnTheDirtCountsEachStrokeToFive) {
             stillAndTrembling(to);
             EXPECT_EQ(g.alpha(c.dirt), alpha) << "held and trembling";
         }
-        EXPECT_EQ(count(g.trace(), "sound", c.sound) - before, 5);
+        EXPECT_EQ(countEvents(g.trace(), "sound", c.sound) - before, 5);
         for (int i = 0; i < 4; ++i) g.dragTo(fingerFor(i % 2 ? left : right, c.end), 6);
         g.release();
         g.settle();
-        EXPECT_EQ(count(g.trace(), "sound", c.sound) - before, 5) << "the dirt is gone";
+        EXPECT_EQ(countEvents(g.trace(), "sound", c.sound) - before, 5) << "the dirt is gone";
         EXPECT_EQ(shape(g.find(c.dirt), c.shape), nullptr);
     }
     EXPECT_EQ(WebCleaner::count, 0) << "both webs done, the task is over";
@@ -377,8 +360,8 @@ TEST_F(Counter, EachToolWipesOnlyItsOwnDirt) {
     EXPECT_TRUE(g.find("Mop")->get<MopDrag>());
     EXPECT_TRUE(g.find("Brush")->get<BrushDrag>());
     const std::string t = g.trace();
-    EXPECT_EQ(count(t, "sound", "SplashSound"), 0);
-    EXPECT_EQ(count(t, "sound", "Swish"), 0);
+    EXPECT_EQ(countEvents(t, "sound", "SplashSound"), 0);
+    EXPECT_EQ(countEvents(t, "sound", "Swish"), 0);
 }
 
 TEST_F(Counter, BothWebsCleanHangTheBrushUpBesideItsHookEvenWithTheFingerStillOnIt) {
@@ -499,8 +482,8 @@ TEST_F(Counter, TheScanLightsTheScannerUntilItIsHomeAndTheTowerIsFreeThreeSecond
     EXPECT_EQ(g.alpha("ScannerLight"), 255);
     EXPECT_EQ(g.alpha("Receipt"), 255);
     const std::string t = g.trace();
-    EXPECT_EQ(count(t, "sound", "Beep"), 1);
-    EXPECT_EQ(count(t, "sound", "Receipt"), 1) << "printing";
+    EXPECT_EQ(countEvents(t, "sound", "Beep"), 1);
+    EXPECT_EQ(countEvents(t, "sound", "Receipt"), 1) << "printing";
     EXPECT_EQ(g.find("Indicator (5)"), nullptr);
     EXPECT_EQ(g.find("Indicator (6)"), nullptr);
     EXPECT_FALSE(g.find("Scanner")->get<ScannerDrag>());
@@ -517,7 +500,7 @@ TEST_F(Counter, TheScanLightsTheScannerUntilItIsHomeAndTheTowerIsFreeThreeSecond
     // No second scan.
     scan();
     g.settle();
-    EXPECT_EQ(count(g.trace(), "sound", "Beep"), 1);
+    EXPECT_EQ(countEvents(g.trace(), "sound", "Beep"), 1);
     EXPECT_EQ(g.alpha("ScannerLight"), 0);
     g.seconds(1.8);
     EXPECT_FALSE(g.find("CoinTower")->get<CoinDrag>());
@@ -548,8 +531,8 @@ TEST_F(Counter, CoinsTakenToTheTillBeforeTheCustomerIsThereDoNotPayAndNeverShowA
     g.settle();
     const std::string t = g.trace();
     EXPECT_EQ(traceEvents(t, "payment").size(), 1u);
-    EXPECT_EQ(count(t, "particle", "PayBurst"), 1);
-    EXPECT_EQ(count(t, "sound", "CoinsSound"), 1);
+    EXPECT_EQ(countEvents(t, "particle", "PayBurst"), 1);
+    EXPECT_EQ(countEvents(t, "sound", "CoinsSound"), 1);
     for (const char* c : {"Coin 1", "Coin 2", "Coin 3"}) EXPECT_EQ(g.alpha(c), 0);
     EXPECT_EQ(g.find("CoinTower"), nullptr);
     EXPECT_EQ(g.find("Indicator (7)"), nullptr);
@@ -583,7 +566,7 @@ TEST_F(Counter, TheReceiptWavedAtTheCustomerHandsOverOnceAndTheCustomerWalksOff)
     g.release();
     std::string t = g.trace();
     EXPECT_EQ(traceEvents(t, "handover").size(), 1u);
-    EXPECT_EQ(count(t, "particle", "HandBurst"), 1);
+    EXPECT_EQ(countEvents(t, "particle", "HandBurst"), 1);
     for (const char* gone : {"Bags", "Receipt", "Indicator (9)", "Indicator (10)"})
         EXPECT_EQ(g.find(gone), nullptr) << gone;
     EXPECT_FALSE(RecieptCollision::given) << "the counter took it";
@@ -612,14 +595,12 @@ TEST_F(Counter, TheReceiptWavedAtTheCustomerHandsOverOnceAndTheCustomerWalksOff)
     g.seconds(2);
     t = g.trace();
     EXPECT_EQ(traceEvents(t, "walk_off").size(), 1u);
-    EXPECT_EQ(count(t, "sound", "Fanfare"), 1);
-    EXPECT_EQ(count(t, "particle", "BeltBurst"), 2) << "the belt's start and the walk off";
+    EXPECT_EQ(countEvents(t, "sound", "Fanfare"), 1);
+    EXPECT_EQ(countEvents(t, "particle", "BeltBurst"), 2) << "the belt's start and the walk off";
     // Pressed twice in half a second, each press asks for the dressing room.
     g.tapTogether({"BtnNext", "BtnNext"});
     g.seconds(0.6);
-    std::vector<int> asked;
-    for (const auto& l : traceEvents(g.trace(), "load_scene")) asked.push_back(l["number"]);
-    EXPECT_EQ(asked, (std::vector<int>{9, 9}));
+    EXPECT_EQ(sceneRequests(g.trace()), (std::vector<int>{9, 9}));
 }
 
 // --- Visits -------------------------------------------------------------------

@@ -12,9 +12,7 @@
 #include "HintHands.h"
 #include "TestGame.h"
 #include "core/GameManager.h"
-#include "core/LoadingScene.h"
 #include "core/PlayerChoices.h"
-#include "platform/driver/Driver.h"
 #include "scenes/cutting/DotCollision.h"
 
 using namespace frock;
@@ -85,11 +83,7 @@ class Cutting : public ::testing::Test {
         for (const auto& e : traceEvents(g.trace(), ev)) n += e["object"] == object;
         return n;
     }
-    std::vector<int> sceneNumbers() {
-        std::vector<int> asked;
-        for (const auto& e : traceEvents(g.trace(), "load_scene")) asked.push_back(e["number"]);
-        return asked;
-    }
+    std::vector<int> sceneNumbers() { return sceneRequests(g.trace()); }
 };
 
 // The scene holds exactly the dots its count needs, each big enough for a
@@ -326,16 +320,9 @@ TEST_F(Cutting, TheBuiltInPlayerCutsOnFromWhereTheChildLeftOff) {
         ASSERT_EQ(cutter.next(), c.cut);
         SCOPED_TRACE("cut " + std::to_string(c.cut));
 
-        frock::driver::Driver d(t.engine(),
-                                {"CuttingScene", [](int n) { LoadingScene::LoadScene(n); }});
-        d.setAutoplay(1, 5);
-        while (t.engine().activeSceneName() == "CuttingScene" && d.step()) {
-        }
+        const std::string trace = t.builtInPlayerFinishes(5);
         EXPECT_EQ(t.engine().activeSceneName(), "LoadingScene");
-        std::vector<int> asked;
-        for (const auto& e : traceEvents(t.trace(), "load_scene")) asked.push_back(e["number"]);
-        EXPECT_EQ(asked, std::vector<int>{6});
-        for (const auto& e : traceEvents(t.trace(), "error")) ADD_FAILURE() << e["text"];
+        EXPECT_EQ(sceneRequests(trace), std::vector<int>{6});
     }
 }
 

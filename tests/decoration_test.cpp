@@ -15,9 +15,7 @@
 #include "AdTestSupport.h"
 #include "TestGame.h"
 #include "core/GameManager.h"
-#include "core/LoadingScene.h"
 #include "core/PlayerChoices.h"
-#include "platform/driver/Driver.h"
 #include "platform/scene/Outline.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/decoration/DecorationPlay.h"
@@ -31,18 +29,6 @@ namespace {
 
 std::string pictureOf(const Object* o) {
     return o && o->sprite && o->sprite->picture ? o->sprite->picture->name : "";
-}
-
-int countEvents(const std::string& trace, const std::string& ev, const std::string& object) {
-    int n = 0;
-    for (const auto& e : traceEvents(trace, ev)) n += e["object"] == object;
-    return n;
-}
-
-std::vector<int> sceneRequests(const std::string& trace) {
-    std::vector<int> asked;
-    for (const auto& e : traceEvents(trace, "load_scene")) asked.push_back(e["number"]);
-    return asked;
 }
 
 void expectNear(Vec3 got, Vec3 want, float tolerance = 1e-3f) {
@@ -663,27 +649,22 @@ TEST(DecorationPictures, AChoiceWithoutAPictureDoesNothing) {
 // the scene offers, the flower lies on its target, and it asks for the cash
 // register once.
 TEST(DecorationPlayer, SeededChoicesAndAFlowerPlacedOnItsTarget) {
+    Collider skirt;
+    {
+        TestGame g;
+        g.open("4.DecorationScene");
+        const Object* dress = g.find("Dress");
+        ASSERT_NE(dress, nullptr);
+        ASSERT_FALSE(dress->colliders.empty());
+        skirt = *dress->colliders.front();
+    }
     std::set<std::vector<int>> seen;
     int moved = 0;
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
         TestGame g;
         installOfflineAds(g);
-        driver::Driver d(g.engine(),
-                         {"4.DecorationScene", [](int n) { LoadingScene::LoadScene(n); }});
-        d.setAutoplay(1, seed);
-        g.engine().openScene("4.DecorationScene");
-        ASSERT_TRUE(d.step());
-        ASSERT_EQ(g.engine().lastSceneError(), "");
-        const Object* dress = g.find("Dress");
-        ASSERT_NE(dress, nullptr);
-        ASSERT_FALSE(dress->colliders.empty());
-        const Collider skirt = *dress->colliders.front();
-        while (g.engine().activeSceneName() == "4.DecorationScene" && d.step()) {
-        }
-        const std::string t = g.trace();
-        for (const char* ev : {"error", "player_miss"})
-            for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
+        const std::string t = g.builtInPlayerFinishes(seed, "4.DecorationScene");
         EXPECT_EQ(sceneRequests(t), std::vector<int>{8});
         for (int chosen : {PlayerChoices::button, PlayerChoices::flower, PlayerChoices::lace}) {
             EXPECT_GE(chosen, 0);

@@ -16,10 +16,8 @@
 #include "AdTestSupport.h"
 #include "TestGame.h"
 #include "core/GameManager.h"
-#include "core/LoadingScene.h"
 #include "core/PlayerChoices.h"
 #include "menus/SelectAnimal.h"
-#include "platform/driver/Driver.h"
 #include "platform/render/Renderer.h"
 #include "scenes/clothlayout/LayoutSheet.h"
 #include "scenes/decoration/DressDecoration.h"
@@ -47,16 +45,6 @@ void expectAt(TestGame& g, const std::string& name, Vec3 at) {
     ASSERT_NE(o, nullptr) << name;
     EXPECT_NEAR(o->position().x, at.x, 1e-4f) << name;
     EXPECT_NEAR(o->position().y, at.y, 1e-4f) << name;
-}
-
-int bursts(TestGame& g, const std::string& object) {
-    int n = 0;
-    for (const auto& e : traceEvents(g.trace(), "particle")) n += e["object"] == object;
-    return n;
-}
-
-int allBursts(TestGame& g) {
-    return static_cast<int>(traceEvents(g.trace(), "particle").size());
 }
 
 std::string item(int i) {
@@ -261,7 +249,7 @@ TEST_F(Dressing, AccessoriesPressedBeforeAnyCategoryDoNothing) {
     for (const char* slot : kSlots) EXPECT_EQ(g.alpha(slot), 0) << slot;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(g.alpha(item(i)), 0) << item(i);
     EXPECT_EQ(g.find("Room")->get<DressingRoom>()->category(), 0);
-    EXPECT_EQ(allBursts(g), 0);
+    EXPECT_EQ(countEvents(g.trace(), "particle"), 0);
     EXPECT_TRUE(traceEvents(g.trace(), "load_scene").empty());
 }
 
@@ -289,15 +277,15 @@ TEST_F(Dressing, EachCategoryPutsItsAccessoryInItsSlotWithItsBurst) {
             EXPECT_EQ(g.alpha(item(i)), 255);
             EXPECT_TRUE(g.usable(item(i)));
         }
-        const int before = bursts(g, c.burst);
+        const int before = countEvents(g.trace(), "particle", c.burst);
         accessory = (accessory + 2) % 5;
         g.tap(item(accessory));
         EXPECT_EQ(pictureOf(g, c.slot), c.pictures + std::to_string(accessory));
         EXPECT_EQ(g.alpha(c.slot), 255);
-        EXPECT_EQ(bursts(g, c.burst), before + 1);
+        EXPECT_EQ(countEvents(g.trace(), "particle", c.burst), before + 1);
     }
     // One burst per accessory put on, each its own category's.
-    EXPECT_EQ(allBursts(g), 5);
+    EXPECT_EQ(countEvents(g.trace(), "particle"), 5);
 }
 
 // One shoe picture on both feet, with a single burst for the pair.
@@ -307,12 +295,12 @@ TEST_F(Dressing, ShoesGoOnBothFeetWithOneBurst) {
         EXPECT_EQ(pictureOf(g, foot), "dressing_shoes_3") << foot;
         EXPECT_EQ(g.alpha(foot), 255) << foot;
     }
-    EXPECT_EQ(bursts(g, "ShoesBurst"), 1);
-    EXPECT_EQ(allBursts(g), 1);
+    EXPECT_EQ(countEvents(g.trace(), "particle", "ShoesBurst"), 1);
+    EXPECT_EQ(countEvents(g.trace(), "particle"), 1);
     g.tap(item(1));
     EXPECT_EQ(pictureOf(g, "RightShoe"), "dressing_shoes_1");
     EXPECT_EQ(pictureOf(g, "LeftShoe"), "dressing_shoes_1");
-    EXPECT_EQ(bursts(g, "ShoesBurst"), 2);
+    EXPECT_EQ(countEvents(g.trace(), "particle", "ShoesBurst"), 2);
 }
 
 // Choosing another category refills the buttons but takes nothing off; a new
@@ -334,7 +322,7 @@ TEST_F(Dressing, SwitchingCategoryKeepsWhatIsWorn) {
     EXPECT_EQ(pictureOf(g, "Glasses"), "dressing_glasses_1");
     EXPECT_EQ(pictureOf(g, "Hat"), "dressing_hat_2");
     EXPECT_EQ(pictureOf(g, "NeckCollar"), "dressing_collar_0");
-    EXPECT_EQ(allBursts(g), 4);
+    EXPECT_EQ(countEvents(g.trace(), "particle"), 4);
 }
 
 // Both ways out play the same burst and fanfare and leave 2 s later, once:
@@ -372,10 +360,8 @@ TEST(DressingEnd, TheFirstEndButtonPressedLeavesOnceTwoSecondsLater) {
         const auto loads = traceEvents(t, "load_scene");
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(loads[0]["number"], c.number);
-        EXPECT_EQ(bursts(g, "Celebration"), 1);
-        int fanfares = 0;
-        for (const auto& s : traceEvents(t, "sound")) fanfares += s["object"] == "Fanfare";
-        EXPECT_EQ(fanfares, 1);
+        EXPECT_EQ(countEvents(g.trace(), "particle", "Celebration"), 1);
+        EXPECT_EQ(countEvents(t, "sound", "Fanfare"), 1);
         g.seconds(2.5);
         EXPECT_EQ(traceEvents(g.trace(), "load_scene").size(), 1u);
     }
@@ -531,18 +517,8 @@ TEST(DressingLayout, EveryCollarShowsUnderEveryChin) {
             collar.sprite->colour.a = static_cast<Uint8>(alpha);
             renderer->draw(g.world(), g.engine().camera(), g.engine().gui());
             const auto file = g.dir() / "collar.png";
-            std::vector<Uint8> rgba;
-            if (!renderer->saveScreenshot(file)) return rgba;
-            SDL_Surface* loaded = IMG_Load(file.string().c_str());
-            if (!loaded) return rgba;
-            SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-            for (int y = 0; y < s->h; ++y) {
-                const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-                rgba.insert(rgba.end(), row, row + s->w * 4);
-            }
-            SDL_FreeSurface(s);
-            return rgba;
+            if (!renderer->saveScreenshot(file)) return std::vector<Uint8>{};
+            return Pixels(file).rgba();
         };
         const std::vector<Uint8> with = shot(255), without = shot(0);
         collar.sprite->colour.a = 255;
@@ -612,7 +588,7 @@ TEST(DressingSmallScene, ButtonsWithoutAnAccessoryAndPressesBeforeACategoryDoNot
     EXPECT_EQ(g.alpha("Hat"), 0);
     EXPECT_EQ(pictureOf(g, "Hat"), "dot");
     EXPECT_EQ(g.find("Hat")->position(), hatFrom);
-    EXPECT_EQ(allBursts(g), 0);
+    EXPECT_EQ(countEvents(g.trace(), "particle"), 0);
 
     g.tap("BtnHat");
     EXPECT_EQ(pictureOf(g, item(0)), "hat");
@@ -620,12 +596,12 @@ TEST(DressingSmallScene, ButtonsWithoutAnAccessoryAndPressesBeforeACategoryDoNot
     EXPECT_EQ(g.alpha(item(1)), 0) << "no hat 1: the button goes clear";
     g.tap(item(1));
     EXPECT_EQ(g.alpha("Hat"), 0);
-    EXPECT_EQ(allBursts(g), 0);
+    EXPECT_EQ(countEvents(g.trace(), "particle"), 0);
     g.tap(item(0));
     EXPECT_EQ(pictureOf(g, "Hat"), "hat");
     EXPECT_EQ(g.alpha("Hat"), 255);
     expectAt(g, "Hat", {-1.27f, 1.04f, 0});
-    EXPECT_EQ(bursts(g, "HatBurst"), 1);
+    EXPECT_EQ(countEvents(g.trace(), "particle", "HatBurst"), 1);
 }
 
 // The built-in player, from a room just opened and from one whose finish a
@@ -642,14 +618,7 @@ TEST(DressingPlayer, DressesEveryCategoryAndEndsEitherWayOnce) {
             g.open(kScene);
             g.settle(1.3);
             if (finishPressed) g.tap("BtnFinish");
-            frock::driver::Driver d(g.engine(),
-                                    {kScene, [](int n) { LoadingScene::LoadScene(n); }});
-            d.setAutoplay(1, seed);
-            while (g.engine().activeSceneName() == kScene && d.step()) {
-            }
-            const std::string t = g.trace();
-            for (const char* ev : {"error", "player_miss"})
-                for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
+            const std::string t = g.builtInPlayerFinishes(seed);
             const auto loads = traceEvents(t, "load_scene");
             ASSERT_EQ(loads.size(), 1u);
             if (finishPressed) {
@@ -659,7 +628,7 @@ TEST(DressingPlayer, DressesEveryCategoryAndEndsEitherWayOnce) {
             ends.insert(loads[0]["number"].get<int>());
             for (const char* burst :
                  {"CollarBurst", "GlassesBurst", "HatBurst", "TieBurst", "ShoesBurst"})
-                EXPECT_GE(bursts(g, burst), 1) << burst;
+                EXPECT_GE(countEvents(g.trace(), "particle", burst), 1) << burst;
         }
     }
     EXPECT_EQ(ends, (std::set<int>{1, 10}));

@@ -217,20 +217,15 @@ TEST(KeyFinger, TheMouseHidesTheRingEndingItsPressAndTheKeysTakeUpWhereTheMouseL
     EXPECT_EQ(k.ring().position(), (Vec2{450.5f, 299.5f}));
 }
 
-using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-
 // Pixels of the ring's orange inside a square about `at` (game pixels, y up).
 int ringPixels(TestGame& g, const std::string& shot, Vec2 at, int half) {
-    const auto file = g.dir() / (shot + ".png");
-    EXPECT_TRUE(g.engine().screenshot(file));
-    Surface loaded(IMG_Load(file.c_str()), SDL_FreeSurface);
-    if (!loaded) return -1;
-    Surface s(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    const Pixels s = g.screen(shot);
+    if (s.empty()) return -1;
     int n = 0;
-    const int cx = static_cast<int>(at.x), cy = s->h - static_cast<int>(at.y);
-    for (int y = std::max(0, cy - half); y < std::min(s->h, cy + half); ++y)
-        for (int x = std::max(0, cx - half); x < std::min(s->w, cx + half); ++x) {
-            const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    const int cx = static_cast<int>(at.x), cy = s.height() - static_cast<int>(at.y);
+    for (int y = std::max(0, cy - half); y < std::min(s.height(), cy + half); ++y)
+        for (int x = std::max(0, cx - half); x < std::min(s.width(), cx + half); ++x) {
+            const Uint8* p = s.at(x, y);
             n += std::abs(p[0] - 0xf9) < 16 && std::abs(p[1] - 0x9b) < 16 &&
                  std::abs(p[2] - 0x3f) < 16;
         }

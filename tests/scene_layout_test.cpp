@@ -27,25 +27,17 @@ class Backdrop {
             if (o.sprite) o.sprite->colour.a = 0;
             if (o.image) o.image->colour.a = 0;
         });
-        const auto file = g.dir() / "backdrop.png";
-        EXPECT_TRUE(g.engine().screenshot(file));
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        EXPECT_TRUE(loaded) << IMG_GetError();
-        if (loaded) shot_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+        shot_ = std::make_unique<Pixels>(g.screen("backdrop"));
     }
-    ~Backdrop() { SDL_FreeSurface(shot_); }
-    Backdrop(const Backdrop&) = delete;
-    Backdrop& operator=(const Backdrop&) = delete;
 
     // The colour as 0xRRGGBB at a point of the screen; 0 off the picture.
     unsigned at(Vec2 screen) const {
-        if (!shot_) return 0;
+        if (!shot_ || shot_->empty()) return 0;
         // Screen points count up from the bottom, the picture's rows down.
         const int x = static_cast<int>(std::lround(screen.x));
-        const int y = shot_->h - static_cast<int>(std::lround(screen.y));
-        if (x < 0 || y < 0 || x >= shot_->w || y >= shot_->h) return 0;
-        const auto* p = static_cast<const Uint8*>(shot_->pixels) + y * shot_->pitch + x * 4;
+        const int y = shot_->height() - static_cast<int>(std::lround(screen.y));
+        if (x < 0 || y < 0 || x >= shot_->width() || y >= shot_->height()) return 0;
+        const Uint8* p = shot_->at(x, y);
         return (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2];
     }
     unsigned atWorld(Vec3 w) const { return at(g_.screenOf(w)); }
@@ -55,7 +47,7 @@ class Backdrop {
 
   private:
     TestGame& g_;
-    SDL_Surface* shot_ = nullptr;
+    std::unique_ptr<Pixels> shot_;
 };
 
 // Every dot, to the edge of its picture, lies on the board's paper, inside

@@ -14,10 +14,8 @@
 
 #include "AdTestSupport.h"
 #include "TestGame.h"
-#include "core/LoadingScene.h"
 #include "core/SceneTable.h"
 #include "platform/driver/Autoplay.h"
-#include "platform/driver/Driver.h"
 
 namespace {
 
@@ -48,21 +46,9 @@ TEST_P(SceneTablePlay, LoadsAndItsPlayerReachesTheNextScene) {
         SCOPED_TRACE(scene + ", seed " + std::to_string(seed));
         TestGame g;
         installOfflineAds(g);
-        frock::driver::Driver d(g.engine(), {scene, [](int n) { LoadingScene::LoadScene(n); }});
-        d.setAutoplay(1, seed);
-        g.engine().openScene(scene);
-        ASSERT_TRUE(d.step());
-        ASSERT_EQ(g.engine().lastSceneError(), "");
-        ASSERT_EQ(g.engine().activeSceneName(), scene);
-        // The driver's watchdog ends a run that stays in one scene too long.
-        while (g.engine().activeSceneName() == scene && d.step()) {
-        }
-        const std::string t = g.trace();
-        for (const char* ev : {"error", "player_miss"})
-            for (const auto& e : traceEvents(t, ev)) ADD_FAILURE() << e["text"];
+        const std::string t = g.builtInPlayerFinishes(seed, scene);
         ASSERT_EQ(g.engine().activeSceneName(), "LoadingScene") << "the player did not finish";
-        std::vector<int> asked;
-        for (const auto& l : traceEvents(t, "load_scene")) asked.push_back(l["number"]);
+        const std::vector<int> asked = sceneRequests(t);
         ASSERT_EQ(asked.size(), 1u);
         const auto& leads = kLeadsTo.at(number);
         EXPECT_NE(std::find(leads.begin(), leads.end(), asked[0]), leads.end())

@@ -10,9 +10,7 @@
 #include "GameBinary.h"
 #include "HintHands.h"
 #include "TestGame.h"
-#include "core/LoadingScene.h"
 #include "core/PlayerChoices.h"
-#include "platform/driver/Driver.h"
 #include "scenes/stitching/StitchingDotCollision.h"
 #include "scenes/stitching/StitchingFrock.h"
 #include "scenes/stitching/StitchingPlay.h"
@@ -30,12 +28,6 @@ bool stitched(const Object& dot) {
 
 std::string pictureOf(const Object* o) {
     return o && o->sprite && o->sprite->picture ? o->sprite->picture->name : "";
-}
-
-int countSounds(const std::string& trace, const std::string& object) {
-    int n = 0;
-    for (const auto& e : traceEvents(trace, "sound")) n += e["object"] == object;
-    return n;
 }
 
 std::vector<Object*> dotsOf(TestGame& g) {
@@ -152,11 +144,9 @@ TEST_F(Stitching, RunRoundTheSeamEveryDotIsStitchedOnceAndTheSceneMovesOn) {
     g.release();
     g.settle(2.5);
     const std::string t = g.trace();
-    EXPECT_EQ(countSounds(t, "Cheer"), 1);
-    EXPECT_EQ(countSounds(t, "Fanfare"), 1);
-    int bursts = 0;
-    for (const auto& e : traceEvents(t, "particle")) bursts += e["object"] == "Burst";
-    EXPECT_EQ(bursts, 1);
+    EXPECT_EQ(countEvents(t, "sound", "Cheer"), 1);
+    EXPECT_EQ(countEvents(t, "sound", "Fanfare"), 1);
+    EXPECT_EQ(countEvents(t, "particle", "Burst"), 1);
     EXPECT_EQ(StitchingDotCollision::scounter, 0);
 
     g.tap("BtnNext");
@@ -365,8 +355,8 @@ TEST(StitchingCount, TheCompletionRunsOnceAtExactlySeventyFive) {
     }
     g.release();
     g.settle();
-    EXPECT_EQ(countSounds(g.trace(), "Cheer"), 1);
-    EXPECT_EQ(countSounds(g.trace(), "Fanfare"), 1);
+    EXPECT_EQ(countEvents(g.trace(), "sound", "Cheer"), 1);
+    EXPECT_EQ(countEvents(g.trace(), "sound", "Fanfare"), 1);
 }
 
 // The built-in player, asked from a scene half stitched and let go of, plays
@@ -386,17 +376,9 @@ TEST(StitchingPlayer, PlaysOnFromAHalfStitchedSeam) {
     const StitchingProgress seen = stitchingProgress(g.engine());
     EXPECT_EQ(seen.dotsLeft.size(), static_cast<std::size_t>(StitchingFrock::kDots - before));
 
-    frock::driver::Driver d(g.engine(),
-                            {"StitchingScene", [](int n) { LoadingScene::LoadScene(n); }});
-    d.setAutoplay(1, 5);
-    while (g.engine().activeSceneName() == "StitchingScene" && d.step()) {
-    }
-    const std::string t = g.trace();
-    for (const auto& e : traceEvents(t, "error")) ADD_FAILURE() << e["text"];
-    const auto loads = traceEvents(t, "load_scene");
-    ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0]["number"], 7);
-    EXPECT_EQ(countSounds(t, "Cheer"), 1);
+    const std::string t = g.builtInPlayerFinishes(5);
+    EXPECT_EQ(sceneRequests(t), std::vector<int>{7});
+    EXPECT_EQ(countEvents(t, "sound", "Cheer"), 1);
 }
 
 // The game binary, sent to the stitching by its Scene number and played by

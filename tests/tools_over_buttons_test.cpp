@@ -5,7 +5,6 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -30,23 +29,11 @@ class ScreenReader {
   public:
     explicit ScreenReader(TestGame& g) : g_(g) {}
     Rgb at(Vec3 world) {
-        const auto file = g_.dir() / ("shot" + std::to_string(++shots_) + ".png");
-        EXPECT_TRUE(g_.engine().screenshot(file));
-        SDL_Surface* s = IMG_Load(file.c_str());
-        if (!s) {
-            ADD_FAILURE() << IMG_GetError();
-            return {};
-        }
+        const Pixels s = g_.screen("shot" + std::to_string(++shots_));
+        if (s.empty()) return {};
         const Vec2 p = g_.screenOf(world);
-        const int x = static_cast<int>(p.x), y = s->h - 1 - static_cast<int>(p.y);
-        const auto* px =
-            static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-        Uint32 v = 0;
-        std::memcpy(&v, px, s->format->BytesPerPixel);
-        SDL_Color c{};
-        SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
-        SDL_FreeSurface(s);
-        return {c.r, c.g, c.b};
+        const Uint8* c = s.at(static_cast<int>(p.x), s.height() - 1 - static_cast<int>(p.y));
+        return {c[0], c[1], c[2]};
     }
 
   private:
