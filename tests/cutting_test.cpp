@@ -93,11 +93,11 @@ TEST_F(Cutting, TheSceneHoldsTwentyFourDotsBigEnoughForAFinger) {
     ASSERT_EQ(tagged.size(), static_cast<std::size_t>(DotCollision::kDots));
     EXPECT_EQ(g.find("Dot"), nullptr) << "the template's model is no dot";
     const DotCollision& cutter = *scissors->get<DotCollision>();
-    ASSERT_EQ(cutter.dot.size(), tagged.size());
-    EXPECT_EQ(cutter.text.size(), tagged.size());
-    EXPECT_EQ(cutter.greenDot.size(), tagged.size());
+    ASSERT_EQ(cutter.dots.size(), tagged.size());
+    EXPECT_EQ(cutter.labels.size(), tagged.size());
+    EXPECT_EQ(cutter.ticks.size(), tagged.size());
     for (std::size_t a = 0; a < tagged.size(); ++a) {
-        EXPECT_EQ(cutter.dot[a].get(), tagged[a]) << "cutting order is the file's order";
+        EXPECT_EQ(cutter.dots[a].get(), tagged[a]) << "cutting order is the file's order";
         ASSERT_EQ(tagged[a]->colliders.size(), 1u);
         const Collider& ca = *tagged[a]->colliders[0];
         EXPECT_EQ(ca.shape, ShapeKind::Circle);

@@ -16,36 +16,38 @@ const frock::Registered CuttingCloths::registration =
 
 void CuttingCloths::bind(frock::Fields& f) {
     f("cam", cam);
-    f("clothSheet", clothSheet);
-    f("Frock", Frock);
+    f("clothSheet", sheetByCloth);
+    f("Frock", frockByCloth);
     f("dots", dots);
-    f("text", text);
-    f("sc", sc);
+    f("text", labels);
+    f("sc", cutGuide);
     f("popup", popup);
-    f("psy", psy);
-    f("bnext", bnext);
-    f("asd", asd);
-    f("aud", aud);
+    f("psy", doneBurst);
+    f("bnext", nextButton);
+    f("asd", cheer);
+    f("aud", fanfare);
 }
 
 void CuttingCloths::start() {
     allCut_ = false;
     GameManager::showAds = true;
-    cp = game().find("FrockCutSheet");
-    fr = game().find("frock");
-    srr = frock::SpriteRef(cp);
-    ser = frock::SpriteRef(fr);
+    sheet_ = game().find("FrockCutSheet");
+    frock_ = game().find("frock");
+    sheetSprite_ = frock::SpriteRef(sheet_);
+    frockSprite_ = frock::SpriteRef(frock_);
     const int cloth = PlayerChoices::cloth;
     // A cloth the table has no picture for keeps the one the scene shows.
-    if (const frock::PictureRef p = frock::at(clothSheet, cloth); p && srr) srr->picture = p;
-    if (const frock::PictureRef p = frock::at(Frock, cloth); p && ser) ser->picture = p;
-    srr.setAlpha(255);
-    ser.setAlpha(255);
-    sc.show();
+    if (const frock::PictureRef p = frock::at(sheetByCloth, cloth); p && sheetSprite_)
+        sheetSprite_->picture = p;
+    if (const frock::PictureRef p = frock::at(frockByCloth, cloth); p && frockSprite_)
+        frockSprite_->picture = p;
+    sheetSprite_.setAlpha(255);
+    frockSprite_.setAlpha(255);
+    cutGuide.show();
     for (const auto& d : dots) d.setAlpha(255);
     // White numbers read on the first cloth, black ones on the others.
     const frock::Colour ink = cloth == 0 ? frock::Colour::white() : frock::Colour{0, 0, 0, 255};
-    for (const auto& t : text)
+    for (const auto& t : labels)
         if (t) t->colour = ink;
     cam.setSize(kCuttingSize);
     startRoutine(&CuttingCloths::RemovePop);
@@ -64,9 +66,9 @@ void CuttingCloths::update() {
 void CuttingCloths::cuttingDone() {
     frock::SpriteRef(game().find("Shape 1")).setAlpha(0);
     game().find("Scissor").hide();
-    srr.setAlpha(0);
+    sheetSprite_.setAlpha(0);
     DotCollision::counter = 0;
-    bnext.setInteractable(true);
+    nextButton.setInteractable(true);
     cam.setSize(kDoneSize);
     if (frock::Object* canvas = game().find("Canvas").get(); canvas && canvas->canvas)
         canvas->canvas->scaleFactor = 1;
@@ -79,9 +81,9 @@ frock::Routine CuttingCloths::RemovePop() {
 
 frock::Routine CuttingCloths::LevelEnd() {
     co_await frock::wait(0.5);
-    psy.play();
-    asd.play();
-    aud.play();
+    doneBurst.play();
+    cheer.play();
+    fanfare.play();
     co_await frock::wait(1.5);
 }
 

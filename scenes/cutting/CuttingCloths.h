@@ -14,15 +14,15 @@
 class CuttingCloths : public frock::Behaviour {
   public:
     frock::CameraRef cam;
-    std::vector<frock::PictureRef> clothSheet;  // by cloth
-    std::vector<frock::PictureRef> Frock;       // by cloth
+    std::vector<frock::PictureRef> sheetByCloth;
+    std::vector<frock::PictureRef> frockByCloth;
     std::vector<frock::SpriteRef> dots;
-    std::vector<frock::TextRef> text;
-    frock::ObjectRef sc;
+    std::vector<frock::TextRef> labels;
+    frock::ObjectRef cutGuide;
     frock::SpriteRef popup;
-    frock::EffectRef psy;
-    frock::ButtonRef bnext;
-    frock::SoundRef asd, aud;
+    frock::EffectRef doneBurst;
+    frock::ButtonRef nextButton;
+    frock::SoundRef cheer, fanfare;
 
     // The orthographic size while the child cuts, and after.
     static constexpr float kCuttingSize = 2;
@@ -44,7 +44,7 @@ class CuttingCloths : public frock::Behaviour {
     frock::Routine LevelEnd();
     frock::Routine NextLevel();
 
-    frock::ObjectRef cp, fr;
-    frock::SpriteRef srr, ser;
+    frock::ObjectRef sheet_, frock_;
+    frock::SpriteRef sheetSprite_, frockSprite_;
     bool allCut_ = false;
 };

@@ -44,7 +44,7 @@ CuttingProgress cuttingProgress(frock::Engine& e) {
     const DotCollision* cutter = scissors ? scissors->get<DotCollision>() : nullptr;
     if (!cutter) return p;
     p.next = cutter->next();
-    for (const auto& d : cutter->dot)
+    for (const auto& d : cutter->dots)
         if (const frock::Object* o = d.get()) p.dots.push_back(flat(o->position()));
     p.scissors = flat(scissors->position());
     p.grip = frock::driver::gripOffset(e, *scissors).value_or(Vec2{});

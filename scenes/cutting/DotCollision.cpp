@@ -27,15 +27,15 @@ void removeCircle(const frock::ObjectRef& ref) {
 
 void DotCollision::start() {
     counter = 0;
-    i = 0;
+    next_ = 0;
     touching_.clear();
     markNext();
 }
 
 void DotCollision::onContactBegin(const frock::Contact& c) {
     touching_.push_back(c.name);
-    while (i < kDots) {
-        const frock::ObjectRef& next = frock::at(dot, i);
+    while (next_ < kDots) {
+        const frock::ObjectRef& next = frock::at(dots, next_);
         const frock::Object* o = next.get();
         if (!o || !underBlades(o->name())) break;
         cut(next);
@@ -54,18 +54,18 @@ bool DotCollision::underBlades(const std::string& name) const {
 
 void DotCollision::cut(const frock::ObjectRef& d) {
     d.setAlpha(0);
-    frock::at(greenDot, i).setAlpha(255);
-    if (frock::TextRef label = frock::at(text, i)) label->colour = frock::Colour::white(0);
+    frock::at(ticks, next_).setAlpha(255);
+    if (frock::TextRef label = frock::at(labels, next_)) label->colour = frock::Colour::white(0);
     removeCircle(d);
     ++counter;
-    ++i;
-    if (i == kDots)
-        for (const auto& g : greenDot) g.setAlpha(0);
+    ++next_;
+    if (next_ == kDots)
+        for (const auto& g : ticks) g.setAlpha(0);
     if (CuttingCloths* cutting = game().behaviour<CuttingCloths>()) cutting->dotCut();
 }
 
 void DotCollision::markNext() {
-    const frock::Object* next = i < kDots ? frock::at(dot, i).get() : nullptr;
+    const frock::Object* next = next_ < kDots ? frock::at(dots, next_).get() : nullptr;
     if (!next) {
         nextRing.hide();
         return;

@@ -20,15 +20,15 @@ class DotCollision : public frock::Behaviour {
     // Dots cut so far in this scene; the scene controller reads and resets it.
     static int counter;
 
-    std::vector<frock::ObjectRef> dot;  // in cutting order; known by name
-    std::vector<frock::TextRef> text;   // each dot's number
-    std::vector<frock::SpriteRef> greenDot;
-    frock::ObjectRef nextRing;  // kept on the dot to cut next
+    std::vector<frock::ObjectRef> dots;   // in cutting order; known by name
+    std::vector<frock::TextRef> labels;   // each dot's number
+    std::vector<frock::SpriteRef> ticks;  // each dot's green tick, shown once it is cut
+    frock::ObjectRef nextRing;            // kept on the dot to cut next
 
     void bind(frock::Fields& f) override {
-        f("dot", dot);
-        f("text", text);
-        f("greenDot", greenDot);
+        f("dot", dots);
+        f("text", labels);
+        f("greenDot", ticks);
         f("nextRing", nextRing);
     }
     void start() override;
@@ -36,7 +36,7 @@ class DotCollision : public frock::Behaviour {
     void onContactEnd(const frock::Contact& c) override;
 
     // The dot to cut next: 0 at the start, kDots when all are cut.
-    int next() const { return i; }
+    int next() const { return next_; }
     static const frock::Registered registration;
 
   private:
@@ -44,6 +44,6 @@ class DotCollision : public frock::Behaviour {
     void cut(const frock::ObjectRef& d);
     void markNext();
 
-    int i = 0;
+    int next_ = 0;
     std::vector<std::string> touching_;  // the dots the blades lie on now
 };

@@ -13,12 +13,12 @@ const frock::Registered OpenLevelToNext::registration =
         .routine("NextLevelOpen", &OpenLevelToNext::NextLevelOpen);
 
 void OpenLevelToNext::bind(frock::Fields& f) {
-    f("nextbut", nextbut);
-    f("ps", ps);
-    f("ads", ads);
-    f("adse", adse);
+    f("nextbut", nextButton);
+    f("ps", doneBurst);
+    f("ads", fanfare);
+    f("adse", cheer);
     f("popup", popup);
-    f("indicator", indicator);
+    f("indicator", hands);
 }
 
 namespace {
@@ -39,17 +39,17 @@ void OpenLevelToNext::dotTouched() {
 void OpenLevelToNext::update() {
     if (!allTouched_) return;
     allTouched_ = false;
-    ps.play();
-    ads.play();
-    adse.play();
-    nextbut.setInteractable(true);
+    doneBurst.play();
+    fanfare.play();
+    cheer.play();
+    nextButton.setInteractable(true);
     MiniGameDot::stcounter = 0;
-    frock::at(indicator, kDrawHint).setAlpha(0);
-    frock::at(indicator, kNextHint).setAlpha(255);
+    frock::at(hands, kDrawHint).setAlpha(0);
+    frock::at(hands, kNextHint).setAlpha(255);
 }
 
 void OpenLevelToNext::OpenNextScene() {
-    frock::at(indicator, kNextHint).setAlpha(0);
+    frock::at(hands, kNextHint).setAlpha(0);
     startRoutine(&OpenLevelToNext::NextLevelOpen);
 }
 
@@ -57,7 +57,7 @@ frock::Routine OpenLevelToNext::RemovePop() {
     // The popup showed the way; from then on a hand does, until the frock is
     // joined (no dot can be touched while the popup shows).
     return tools::showHowToCard(popup, [this] {
-        if (!nextbut.interactable()) frock::at(indicator, kDrawHint).setAlpha(255);
+        if (!nextButton.interactable()) frock::at(hands, kDrawHint).setAlpha(255);
     });
 }
 

@@ -13,13 +13,13 @@ class OpenLevelToNext : public frock::Behaviour {
     // The dots the picture holds: the count that completes it.
     static constexpr int kDots = 75;
 
-    frock::ButtonRef nextbut;
-    frock::EffectRef ps;
-    frock::SoundRef ads, adse;
+    frock::ButtonRef nextButton;
+    frock::EffectRef doneBurst;
+    frock::SoundRef fanfare, cheer;
     frock::ObjectRef popup;
     // Hint hands, shown one at a time once the popup has gone: [0] takes
     // the pencil to the dots, [1] points at the next button.
-    std::vector<frock::ObjectRef> indicator;
+    std::vector<frock::ObjectRef> hands;
 
     void bind(frock::Fields& f) override;
     void start() override;

@@ -12,14 +12,14 @@ void ChangeGear::onContactBegin(const frock::Contact& c) {
     // A gear already in its slot has given up its Drag; touching the slot
     // again must not count a third repair (the machine starts only at 2).
     if (c.name != kSlot || !greenGear.has<Drag>()) return;
-    ind6.remove();
+    newGearHand.remove();
     // Let go short of the slot or past it, the gear may be gliding home
     // across it: the slot keeps it.
     tweens().stop(greenGear, frock::TweenKind::Move);
     greenGear.setPosition(c.other.position());
-    ad.play();
+    gearSound.play();
     greenGear.detach<Drag>();
     if (MachineRepairing* machine = game().behaviour<MachineRepairing>()) machine->repaired();
-    pars.play();
-    ind7.setAlpha(255);
+    gearBurst.play();
+    switchHand.setAlpha(255);
 }

@@ -8,16 +8,16 @@
 class ChangeGear : public frock::Behaviour {
   public:
     frock::ObjectRef greenGear;
-    frock::SoundRef ad;
-    frock::EffectRef pars;
-    frock::ObjectRef ind6, ind7;  // the new-gear hint (removed), the switch hint (shown)
+    frock::SoundRef gearSound;
+    frock::EffectRef gearBurst;
+    frock::ObjectRef newGearHand, switchHand;  // the first goes, the second shows
 
     void bind(frock::Fields& f) override {
         f("greenGear", greenGear);
-        f("ad", ad);
-        f("pars", pars);
-        f("ind6", ind6);
-        f("ind7", ind7);
+        f("ad", gearSound);
+        f("pars", gearBurst);
+        f("ind6", newGearHand);
+        f("ind7", switchHand);
     }
     // The slot, by its name in the scene file.
     static constexpr const char* kSlot = "BoxCollider";

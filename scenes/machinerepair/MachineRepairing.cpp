@@ -54,37 +54,37 @@ constexpr int kNextButtonHint = 10;
 
 void MachineRepairing::bind(frock::Fields& f) {
     f("coverNuts", coverNuts);
-    f("light", light);
-    f("indicator", indicator);
-    f("rotationArrow", rotationArrow);
+    f("light", lamps);
+    f("indicator", hands);
+    f("rotationArrow", turnArrows);
     f("lid", lid);
-    f("gear", gear);
+    f("gear", newGear);
     f("crackedGear", crackedGear);
-    f("tool1", tool1);
-    f("tool2", tool2);
-    f("next", next);
-    f("wrench", wrench);
-    f("smolder", smolder);
-    f("brokenGear", brokenGear);
-    f("auds", auds);
-    f("adsou", adsou);
-    f("end", end);
-    f("end1", end1);
-    f("psy", psy);
-    f("p", p);
+    f("tool1", wrenchTool);
+    f("tool2", solderingIron);
+    f("next", nextButton);
+    f("wrench", wrenchButton);
+    f("smolder", solderButton);
+    f("brokenGear", gearButton);
+    f("auds", machineSound);
+    f("adsou", lidSound);
+    f("end", cheer);
+    f("end1", fanfare);
+    f("psy", nutBursts);
+    f("p", doneBurst);
 }
 
 void MachineRepairing::start() {
     nutTurned_ = false;
-    nr = 0;
-    sw = 0;
-    a = 0;
+    nutsOff_ = 0;
+    lampsDark_ = false;
+    nutsBack_ = 0;
     fix = 0;
     wdrag = false;
     clockwise = true;
-    tools::keepPointing(tweens(), indicator, kPointing);
-    for (const auto& r : rotationArrow) r.setAlpha(0);
-    frock::at(indicator, kWrenchButtonHint).setAlpha(255);
+    tools::keepPointing(tweens(), hands, kPointing);
+    for (const auto& r : turnArrows) r.setAlpha(0);
+    frock::at(hands, kWrenchButtonHint).setAlpha(255);
     nutColliders.clear();
     for (const auto& n : coverNuts) {
         frock::Collider c;
@@ -100,30 +100,30 @@ void MachineRepairing::start() {
 }
 
 void MachineRepairing::UseWrench() {
-    frock::at(indicator, kWrenchButtonHint).setAlpha(0);
-    for (int i = 0; i < 4; ++i) frock::at(indicator, i).setAlpha(255);
-    tool1.setPosition(kOrigin);
+    frock::at(hands, kWrenchButtonHint).setAlpha(0);
+    for (int i = 0; i < 4; ++i) frock::at(hands, i).setAlpha(255);
+    wrenchTool.setPosition(kOrigin);
     // Straight, as a done nut leaves it: every nut starts from the same
     // look, the handle resting left of it.
-    tool1.setRotation(0);
+    wrenchTool.setRotation(0);
     if (wdrag) {
         // One Drag at a time: a second one would keep the wrench following
         // the finger after a nut has taken the first away.
-        if (!tool1.has<Drag>()) tool1.attach<Drag>();
-        tool1.detach<handleRotation>();
+        if (!wrenchTool.has<Drag>()) wrenchTool.attach<Drag>();
+        wrenchTool.detach<handleRotation>();
     }
-    tool1.setAlpha(255);
-    tool2.setAlpha(0);
+    wrenchTool.setAlpha(255);
+    solderingIron.setAlpha(0);
 }
 
 void MachineRepairing::UseSmoldering() {
     // The crack's hand waits for the iron: shown with the button's, two
     // hands would leave a child not knowing which comes first.
-    frock::at(indicator, kSolderButtonHint).setAlpha(0);
-    frock::at(indicator, kSolderHint).setAlpha(255);
-    tool2.setPosition(kOrigin);
-    tool1.setAlpha(0);
-    tool2.setAlpha(255);
+    frock::at(hands, kSolderButtonHint).setAlpha(0);
+    frock::at(hands, kSolderHint).setAlpha(255);
+    solderingIron.setPosition(kOrigin);
+    wrenchTool.setAlpha(0);
+    solderingIron.setAlpha(255);
 }
 
 void MachineRepairing::update() {
@@ -136,34 +136,34 @@ void MachineRepairing::nutDone() {
     const int n = WrenchCollided::nutno;
     const frock::ObjectRef nut = frock::at(coverNuts, n);
     handleRotation::count = 0;
-    if (!tool1.has<Drag>()) tool1.attach<Drag>();
-    frock::at(psy, n).play();
+    if (!wrenchTool.has<Drag>()) wrenchTool.attach<Drag>();
+    frock::at(nutBursts, n).play();
     removeCollider(nut, frock::ShapeKind::Box);
-    tool1.detach<handleRotation>();
-    tool1.setRotation(0);
+    wrenchTool.detach<handleRotation>();
+    wrenchTool.setRotation(0);
     if (clockwise) nut.setAlpha(0);
-    frock::at(rotationArrow, n).setAlpha(0);
+    frock::at(turnArrows, n).setAlpha(0);
     if (clockwise) {
-        if (++nr == 4) lidOff();
-    } else if (++a == 4) {
-        tool1.setAlpha(0);
-        tool1.detach<Drag>();
-        wrench.setInteractable(false);
-        p.play();
-        end.play();
-        end1.play();
-        next.setInteractable(true);
-        frock::at(indicator, kNextButtonHint).setAlpha(255);
+        if (++nutsOff_ == 4) lidOff();
+    } else if (++nutsBack_ == 4) {
+        wrenchTool.setAlpha(0);
+        wrenchTool.detach<Drag>();
+        wrenchButton.setInteractable(false);
+        doneBurst.play();
+        cheer.play();
+        fanfare.play();
+        nextButton.setInteractable(true);
+        frock::at(hands, kNextButtonHint).setAlpha(255);
     }
 }
 
 void MachineRepairing::lidOff() {
-    adsou.play();
-    tool1.hide();
-    wrench.setInteractable(false);
+    lidSound.play();
+    wrenchTool.hide();
+    wrenchButton.setInteractable(false);
     tweens().move(lid, kLidAway, kLidAwaySeconds).onComplete([this] {
-        frock::at(indicator, kSolderButtonHint).setAlpha(255);
-        smolder.setInteractable(true);
+        frock::at(hands, kSolderButtonHint).setAlpha(255);
+        solderButton.setInteractable(true);
         clockwise = false;
     });
 }
@@ -171,57 +171,57 @@ void MachineRepairing::lidOff() {
 void MachineRepairing::ChangeWheel() {
     if (gearChanging) return;
     gearChanging = true;
-    frock::at(indicator, 5).remove();
+    frock::at(hands, 5).remove();
     // The button lay over the cracked gear; it goes with it, so that it
     // never stands in the way of the wrench on the nut beside it.
-    brokenGear.hide();
+    gearButton.hide();
     tweens().move(crackedGear, kCrackedGearAway, kGearSwapSeconds).onComplete([this] {
-        gear.setAlpha(255);
-        frock::at(indicator, 6).setAlpha(255);
+        newGear.setAlpha(255);
+        frock::at(hands, 6).setAlpha(255);
         startRoutine(&MachineRepairing::Timer);
     });
 }
 
 frock::Routine MachineRepairing::Timer() {
     co_await frock::wait(0.5);
-    tools::keepPointing(tweens(), indicator, kNewGearPointing, kNewGearPointingSeconds);
+    tools::keepPointing(tweens(), hands, kNewGearPointing, kNewGearPointingSeconds);
 }
 
 void MachineRepairing::StartMachine() {
     // With both repairs done, the press the switch's hand asks for starts
     // the machine, whichever way the lamps were left.
     const bool starting = fix == 2 && !machineStarted;
-    if (sw == 0 && !starting) {
-        for (const auto& l : light) l.setAlpha(0);
-        sw = 1;
+    if (!lampsDark_ && !starting) {
+        for (const auto& l : lamps) l.setAlpha(0);
+        lampsDark_ = true;
         return;
     }
-    for (const auto& l : light) l.setAlpha(255);
-    sw = 0;
+    for (const auto& l : lamps) l.setAlpha(255);
+    lampsDark_ = false;
     if (!starting) return;
     machineStarted = true;
-    auds.play();
+    machineSound.play();
     wdrag = false;
-    frock::at(indicator, 7).remove();
-    tweens().rotateBy(gear, 360, 1).loops(-1);
-    adsou.play();
+    frock::at(hands, 7).remove();
+    tweens().rotateBy(newGear, 360, 1).loops(-1);
+    lidSound.play();
     tweens().move(lid, kLidOn, kLidOnSeconds).onComplete([this] { lidBack(); });
 }
 
 void MachineRepairing::lidBack() {
     // The wrench is still out of sight, as the iron left it: first its
     // button, whose press shows the nuts' hands, as at the start.
-    frock::at(indicator, kWrenchButtonHint).setAlpha(255);
+    frock::at(hands, kWrenchButtonHint).setAlpha(255);
     for (int i = 0; i < 4; ++i) {
-        const frock::ObjectRef ind = frock::at(indicator, i);
+        const frock::ObjectRef ind = frock::at(hands, i);
         ind.show();
         ind.setAlpha(0);
         // Mirrored, the arrow shows the way back on.
-        if (Object* arrow = frock::at(rotationArrow, i).get()) arrow->turnAboutVertical();
+        if (Object* arrow = frock::at(turnArrows, i).get()) arrow->turnAboutVertical();
     }
-    tool1.show();
-    tool1.setPosition(kOrigin);
-    wrench.setInteractable(true);
+    wrenchTool.show();
+    wrenchTool.setPosition(kOrigin);
+    wrenchButton.setInteractable(true);
     for (std::size_t i = 0; i < coverNuts.size(); ++i) {
         Object* nut = coverNuts[i].get();
         if (!nut) continue;
@@ -231,7 +231,7 @@ void MachineRepairing::lidBack() {
 }
 
 void MachineRepairing::OpenNextScene() {
-    frock::at(indicator, kNextButtonHint).setAlpha(0);
+    frock::at(hands, kNextButtonHint).setAlpha(0);
     startRoutine(&MachineRepairing::NextLevelOpen);
 }
 

@@ -19,18 +19,20 @@ class MachineRepairing : public frock::Behaviour {
     // Counted only by `repaired`.
     static int fix;
 
-    std::vector<frock::ObjectRef> coverNuts;      // index = nut number
-    std::vector<frock::ObjectRef> light;          // the lamps
-    std::vector<frock::ObjectRef> indicator;      // [0]-[3] nuts, [4] solder, [5] gear change,
-                                                  // [6] new gear, [7] switch, and the buttons:
-                                                  // [8] wrench, [9] iron, [10] next
-    std::vector<frock::ObjectRef> rotationArrow;  // one per nut
-    frock::ObjectRef lid, gear, crackedGear, tool1, tool2;
-    frock::ButtonRef next, wrench, smolder;
-    frock::ButtonRef brokenGear;  // the gear-change button (SmolderingCollided's)
-    frock::SoundRef auds, adsou, end, end1;
-    std::vector<frock::EffectRef> psy;  // one per nut
-    frock::EffectRef p;
+    std::vector<frock::ObjectRef> coverNuts;  // index = nut number
+    std::vector<frock::ObjectRef> lamps;      // ("light")
+    // ("indicator") [0]-[3] nuts, [4] solder, [5] gear change, [6] new gear,
+    // [7] switch, and the buttons: [8] wrench, [9] iron, [10] next.
+    std::vector<frock::ObjectRef> hands;
+    std::vector<frock::ObjectRef> turnArrows;  // ("rotationArrow") one per nut
+    // ("gear", "tool1", "tool2")
+    frock::ObjectRef lid, newGear, crackedGear, wrenchTool, solderingIron;
+    frock::ButtonRef nextButton, wrenchButton, solderButton;  // ("next", "wrench", "smolder")
+    frock::ButtonRef gearButton;  // ("brokenGear") the gear-change button (SmolderingCollided's)
+    // ("auds", "adsou", "end", "end1")
+    frock::SoundRef machineSound, lidSound, cheer, fanfare;
+    std::vector<frock::EffectRef> nutBursts;  // ("psy") one per nut
+    frock::EffectRef doneBurst;               // ("p")
 
     void bind(frock::Fields& f) override;
     void start() override;
@@ -53,8 +55,8 @@ class MachineRepairing : public frock::Behaviour {
     // starts; the cracked gear slides away for the new one.
     static constexpr float kLidAwaySeconds = 1, kLidOnSeconds = 2, kGearSwapSeconds = 1;
 
-    int nutsOff() const { return nr; }
-    int nutsBack() const { return a; }
+    int nutsOff() const { return nutsOff_; }
+    int nutsBack() const { return nutsBack_; }
     bool gearChanged() const { return gearChanging; }
     bool machineRunning() const { return machineStarted; }
     static const frock::Registered registration;
@@ -66,9 +68,10 @@ class MachineRepairing : public frock::Behaviour {
     frock::Routine NextLevelOpen();
     frock::Routine Timer();
 
-    int nr = 0;
-    int sw = 0;
-    int a = 0;
+    int nutsOff_ = 0;
+    int nutsBack_ = 0;
+    // The switch pressed before both repairs are done only flicks the lamps.
+    bool lampsDark_ = false;
     // The machine starts once: another start would close the lid again and
     // give the nuts fresh colliders, so a nut already back could count twice.
     bool machineStarted = false;

@@ -10,23 +10,23 @@ const frock::Registered SmolderingCollided::registration =
 
 void SmolderingCollided::onContactBegin(const frock::Contact& c) {
     if (!crack || c.name != crack->name()) return;
-    ind1.remove();
-    ind2.setAlpha(255);
+    solderHand.remove();
+    gearChangeHand.setAlpha(255);
     c.other.setAlpha(0);
     removeCollider(c.other, frock::ShapeKind::Circle);
-    adsu.play();
+    sizzle.play();
     if (MachineRepairing* machine = game().behaviour<MachineRepairing>()) machine->repaired();
     // The gear-change button lies over the cracked gear, where its hint
     // points; it is there only while it has something to do.
-    brokenGear.show();
-    brokenGear.setInteractable(true);
-    bsmo.setInteractable(false);
+    gearButton.show();
+    gearButton.setInteractable(true);
+    solderButton.setInteractable(false);
     startRoutine(&SmolderingCollided::Solder);
-    pas.play();
+    sparks.play();
 }
 
 frock::Routine SmolderingCollided::Solder() {
     co_await frock::wait(kSetSeconds);
-    smo.hide();
-    nw.show();
+    solderingIron.hide();
+    crackFixed.show();
 }

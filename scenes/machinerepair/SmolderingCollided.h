@@ -8,22 +8,22 @@
 class SmolderingCollided : public frock::Behaviour {
   public:
     frock::ObjectRef crack;
-    frock::SoundRef adsu;
-    frock::EffectRef pas;
-    frock::ObjectRef ind1, ind2;  // the soldering hint (removed), the gear-change hint (shown)
-    frock::ButtonRef brokenGear, bsmo;
-    frock::ObjectRef smo, nw;  // hidden and shown once the solder has set
+    frock::SoundRef sizzle;
+    frock::EffectRef sparks;
+    frock::ObjectRef solderHand, gearChangeHand;  // the first goes, the second shows
+    frock::ButtonRef gearButton, solderButton;
+    frock::ObjectRef solderingIron, crackFixed;  // hidden and shown once the solder has set
 
     void bind(frock::Fields& f) override {
         f("crack", crack);
-        f("adsu", adsu);
-        f("pas", pas);
-        f("ind1", ind1);
-        f("ind2", ind2);
-        f("brokenGear", brokenGear);
-        f("bsmo", bsmo);
-        f("smo", smo);
-        f("nw", nw);
+        f("adsu", sizzle);
+        f("pas", sparks);
+        f("ind1", solderHand);
+        f("ind2", gearChangeHand);
+        f("brokenGear", gearButton);
+        f("bsmo", solderButton);
+        f("smo", solderingIron);
+        f("nw", crackFixed);
     }
     // The solder sets this long after the iron touches the crack.
     static constexpr double kSetSeconds = 1.5;

@@ -23,15 +23,15 @@ void WrenchCollided::onContactBegin(const frock::Contact& c) {
     const int n = nutNumber(c.name);
     // Only a wrench in the hand goes onto a nut; one already sitting on a
     // nut is not pulled onto another.
-    if (n < 0 || !wObject.has<Drag>()) return;
-    wObject.detach<Drag>();
-    frock::at(ind, n).hide();
-    frock::at(rot, n).setAlpha(255);
+    if (n < 0 || !wrench.has<Drag>()) return;
+    wrench.detach<Drag>();
+    frock::at(nutHands, n).hide();
+    frock::at(turnArrows, n).setAlpha(255);
     if (MachineRepairing* machine = game().behaviour<MachineRepairing>()) machine->wrenchOnNut();
     // A wrench let go elsewhere may be gliding home across this nut: the
     // nut keeps it.
-    tweens().stop(wObject, frock::TweenKind::Move);
-    wObject.setPosition(c.other.position());
+    tweens().stop(wrench, frock::TweenKind::Move);
+    wrench.setPosition(c.other.position());
     startRoutine(&WrenchCollided::wRotation);
     nutno = n;
 }
@@ -40,10 +40,10 @@ frock::Routine WrenchCollided::wRotation() {
     co_await frock::wait(0.5);
     // The wrench button may have taken the wrench off the nut meanwhile: a
     // handle then would turn a wrench that is not on any nut.
-    if (wObject.has<Drag>() || wObject.has<handleRotation>()) co_return;
+    if (wrench.has<Drag>() || wrench.has<handleRotation>()) co_return;
     // The nuts come off clockwise and go back on the other way; the machine
     // turns from one to the other only while no nut is being turned.
-    handleRotation* handle = wObject.attach<handleRotation>();
+    handleRotation* handle = wrench.attach<handleRotation>();
     if (!handle) co_return;
     handle->clockwise = MachineRepairing::clockwise;
     const frock::BehaviourRef<MachineRepairing> machine(game().behaviour<MachineRepairing>());

@@ -9,15 +9,15 @@
 // the finger, sits on the nut and, half a second later, can be turned.
 class WrenchCollided : public frock::Behaviour {
   public:
-    frock::ObjectRef wObject;           // the wrench itself
-    std::vector<frock::ObjectRef> ind;  // the nut hints
-    std::vector<frock::ObjectRef> rot;  // the turning arrows
-    static int nutno;                   // the nut the wrench was last put on
+    frock::ObjectRef wrench;                   // the wrench itself
+    std::vector<frock::ObjectRef> nutHands;    // the nut hints
+    std::vector<frock::ObjectRef> turnArrows;  // the turning arrows
+    static int nutno;                          // the nut the wrench was last put on
 
     void bind(frock::Fields& f) override {
-        f("wObject", wObject);
-        f("ind", ind);
-        f("rot", rot);
+        f("wObject", wrench);
+        f("ind", nutHands);
+        f("rot", turnArrows);
     }
     void onContactBegin(const frock::Contact& c) override;
 

@@ -20,7 +20,8 @@ void StitchingDotCollision::onContactBegin(const frock::Contact& c) {
         for (const auto& own : dot->colliders)
             if (own->shape == frock::ShapeKind::Circle) circle = own.get();
     if (!circle) return;
-    if (const frock::SpriteRef sprite(c.other); sprite && wdot) sprite->picture = wdot;
+    if (const frock::SpriteRef sprite(c.other); sprite && stitchPicture)
+        sprite->picture = stitchPicture;
     dot->removeCollider(circle);
     scounter += 1;
     if (StitchingFrock* sewing = game().behaviour<StitchingFrock>()) sewing->dotStitched();

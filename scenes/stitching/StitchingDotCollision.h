@@ -11,9 +11,9 @@ class StitchingDotCollision : public frock::Behaviour {
     // Stitches made in this scene; the scene resets it when it sees them all.
     static int scounter;
 
-    frock::PictureRef wdot;  // the stitched dot
+    frock::PictureRef stitchPicture;  // the stitched dot
 
-    void bind(frock::Fields& f) override { f("wdot", wdot); }
+    void bind(frock::Fields& f) override { f("wdot", stitchPicture); }
     void start() override { scounter = 0; }
     void onContactBegin(const frock::Contact& c) override;
     static const frock::Registered registration;

@@ -13,27 +13,27 @@ const frock::Registered StitchingFrock::registration =
         .routine("NextLevelOpen", &StitchingFrock::NextLevelOpen);
 
 void StitchingFrock::bind(frock::Fields& f) {
-    f("sm", sm);
+    f("sm", needle);
     f("frock", frock);
     f("popup", popup);
-    f("frockArray", frockArray);
-    f("nextbut", nextbut);
-    f("psy", psy);
-    f("ads", ads);
-    f("adis", adis);
+    f("frockArray", frockByCloth);
+    f("nextbut", nextButton);
+    f("psy", doneBurst);
+    f("ads", cheer);
+    f("adis", fanfare);
 }
 
 void StitchingFrock::start() {
-    dots.clear();
-    for (frock::Object* d : game().withTag("Dot")) dots.emplace_back(d);
-    spr = frock::SpriteRef(frock);
+    dots_.clear();
+    for (frock::Object* d : game().withTag("Dot")) dots_.emplace_back(d);
+    frockSprite_ = frock::SpriteRef(frock);
     // A cloth this scene has no frock for keeps the frock the file shows.
-    if (const frock::PictureRef picture = frock::at(frockArray, PlayerChoices::cloth);
-        picture && spr)
-        spr->picture = picture;
-    spr.setAlpha(255);
-    for (const auto& d : dots) d.setAlpha(255);
-    sm.show();
+    if (const frock::PictureRef picture = frock::at(frockByCloth, PlayerChoices::cloth);
+        picture && frockSprite_)
+        frockSprite_->picture = picture;
+    frockSprite_.setAlpha(255);
+    for (const auto& d : dots_) d.setAlpha(255);
+    needle.show();
     allStitched_ = false;
     startRoutine(&StitchingFrock::RemovePop);
 }
@@ -45,11 +45,11 @@ void StitchingFrock::dotStitched() {
 void StitchingFrock::update() {
     if (!allStitched_) return;
     allStitched_ = false;
-    sm.hide();
-    psy.play();
-    ads.play();
-    adis.play();
-    nextbut.setInteractable(true);
+    needle.hide();
+    doneBurst.play();
+    cheer.play();
+    fanfare.play();
+    nextButton.setInteractable(true);
     StitchingDotCollision::scounter = 0;
 }
 

@@ -14,13 +14,13 @@ class StitchingFrock : public frock::Behaviour {
     // The stitches the seams take.
     static constexpr int kDots = 75;
 
-    frock::ObjectRef sm;  // the needle, put away when the frock is stitched
+    frock::ObjectRef needle;  // put away when the frock is stitched
     frock::ObjectRef frock;
-    frock::ObjectRef popup;                     // the how-to card, for the first two seconds
-    std::vector<frock::PictureRef> frockArray;  // by cloth
-    frock::ButtonRef nextbut;
-    frock::EffectRef psy;
-    frock::SoundRef ads, adis;
+    frock::ObjectRef popup;  // the how-to card, for the first two seconds
+    std::vector<frock::PictureRef> frockByCloth;
+    frock::ButtonRef nextButton;
+    frock::EffectRef doneBurst;
+    frock::SoundRef cheer, fanfare;
 
     void bind(frock::Fields& f) override;
     void start() override;
@@ -31,14 +31,14 @@ class StitchingFrock : public frock::Behaviour {
     // next update finishes the stitching.
     void dotStitched();
 
-    const std::vector<frock::ObjectRef>& dotsFound() const { return dots; }
+    const std::vector<frock::ObjectRef>& dotsFound() const { return dots_; }
     static const frock::Registered registration;
 
   private:
     frock::Routine RemovePop();
     frock::Routine NextLevelOpen();
 
-    frock::SpriteRef spr;
-    std::vector<frock::ObjectRef> dots;
+    frock::SpriteRef frockSprite_;
+    std::vector<frock::ObjectRef> dots_;
     bool allStitched_ = false;
 };
