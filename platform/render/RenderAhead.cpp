@@ -56,7 +56,11 @@ void runAll(std::vector<Job> jobs) {
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
         return static_cast<long>(a.w) * a.h > static_cast<long>(b.w) * b.h;
     });
+#ifdef __EMSCRIPTEN__
+    constexpr unsigned kMostThreads = 1;  // the browser gives the game one thread
+#else
     constexpr unsigned kMostThreads = 4;
+#endif
     const unsigned threads =
         std::min<unsigned>({kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
                             static_cast<unsigned>(jobs.size())});

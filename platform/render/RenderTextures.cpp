@@ -46,8 +46,14 @@ void RasterWorker::run() {
     }
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, bool meanwhile)
-    : renderer_(renderer), worker_(meanwhile ? std::make_unique<RasterWorker>() : nullptr) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, bool meanwhile) : renderer_(renderer) {
+#ifndef __EMSCRIPTEN__
+    // The browser gives the game one thread: each size is made as it is drawn.
+    if (meanwhile) worker_ = std::make_unique<RasterWorker>();
+#else
+    (void)meanwhile;
+#endif
+}
 
 TextureCache::~TextureCache() {
     // The worker ends first: it may be making a raster for this cache.
