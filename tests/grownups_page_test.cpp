@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AdTestSupport.h"
+#include "StoreChild.h"
 #include "platform/audio/Audio.h"
 #include "platform/store/Store.h"
 
@@ -220,6 +221,43 @@ TEST_F(GrownUpsPage, AStoreThatCannotBeWrittenKeepsTheChoicesForThisRunAndSaysSo
     start();
     openPage();
     EXPECT_FALSE(shown("NotKeptNote"));
+}
+
+// A family's saved settings in a folder the player may read but not write
+// (another user's): what was kept is read, a new choice holds for the run,
+// and the page says it will not be kept. Run as that other user in a child,
+// since root may write anywhere.
+TEST_F(GrownUpsPage, AReadOnlyStoreIsReadAndItsPageSaysTheChoicesAreNotKept) {
+    start();
+    engine_->store().setInt("StayInGame", 1);
+    engine_.reset();
+    std::filesystem::permissions(root_, std::filesystem::perms::all);
+    std::filesystem::permissions(
+        data_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec);
+    Child child([&](const Child::Say& say) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 77;
+        // The photos and the trace somewhere this user may write.
+        root_ = std::filesystem::temp_directory_path() /
+                ("frock-grownups-nobody-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_);
+        start();
+        openPage();
+        say(std::string("stay ") + picture("StaySwitch"));
+        say(std::string("note ") + (shown("NotKeptNote") ? "shown" : "hidden"));
+        tap("StaySwitch");
+        say(std::string("then ") + picture("StaySwitch"));
+        engine_.reset();
+        std::filesystem::remove_all(root_);
+        return 0;
+    });
+    const Child::Result r = child.finish();
+    if (r.status == 77) GTEST_SKIP() << "cannot become another user here";
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.said, "stay toggle_on\nnote shown\nthen toggle_off\n");
+    start();
+    EXPECT_EQ(engine_->store().getInt("StayInGame"), 1) << "the folder was left as it was";
 }
 
 TEST_F(GrownUpsPage, ShowsWhereThePhotosGoAndOpensThatFolder) {
