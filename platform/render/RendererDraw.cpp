@@ -176,7 +176,9 @@ void Renderer::Impl::drawParticles(const Object& o, bool inCanvas) {
     const float w = longest > 0 ? fx.size * natural.x / longest : fx.size;
     const float h = longest > 0 ? fx.size * natural.y / longest : fx.size;
     // One raster at full size serves the whole burst as it shrinks.
-    SDL_Texture* texture = textures->get(*fx.picture, w * ppu, h * ppu).texture;
+    SDL_Texture* texture = (photographing ? textures->nearest(*fx.picture, w * ppu, h * ppu)
+                                          : textures->get(*fx.picture, w * ppu, h * ppu))
+                               .texture;
     if (!texture) return;
     for (const Particle& p : fx.live) {
         const float t = p.life > 0 ? p.age / p.life : 1;
@@ -220,23 +222,46 @@ void Renderer::Impl::drawPicture(const PictureRef& picture, const render::Frame&
                                  float h, FillMethod method, float fill, Colour colour) {
     if (!picture || colour.a <= 0) return;
     if (method != FillMethod::None && fill <= 0) return;
+    const float px = w * frame.pixelsPerUnitX(), py = h * frame.pixelsPerUnitY();
     const render::TextureCache::Found found =
-        textures->get(*picture, w * frame.pixelsPerUnitX(), h * frame.pixelsPerUnitY());
+        photographing ? textures->nearest(*picture, px, py) : textures->get(*picture, px, py);
     if (!found.texture) return;
     note(frame, w, h);
-    const SDL_Color tint = render::toSdl(colour);
+    SDL_Color tint = render::toSdl(colour);
     if (found.solid && method == FillMethod::None) {
         const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
         const SDL_Color c{times(found.solid->r, tint.r), times(found.solid->g, tint.g),
                           times(found.solid->b, tint.b), times(found.solid->a, tint.a)};
         if (fillSolid(frame, w, h, c)) return;
     }
+    // Mirrored or tinted, a copy made once that is so already is drawn
+    // upright and untinted instead: the box is centred, so mirroring it
+    // about its centre is turning the frame's axes round. Only a whole
+    // picture: a fill reveals one side of it, which a mirror would swap.
+    SDL_Texture* texture = found.texture;
+    render::Frame placed = frame;
+    const bool upright = frame.ux.y == 0 && frame.uy.x == 0;
+    const int flip = (upright && frame.ux.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                     (upright && frame.uy.y > 0 ? SDL_FLIP_VERTICAL : 0);
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    if (method == FillMethod::None && (flip != 0 || tinted)) {
+        const SDL_Color rgb{tint.r, tint.g, tint.b, 255};
+        if (SDL_Texture* v =
+                textures->variant(found.texture, static_cast<SDL_RendererFlip>(flip), rgb)) {
+            texture = v;
+            if (flip != 0) {
+                placed.ux.x = std::fabs(frame.ux.x);
+                placed.uy.y = -std::fabs(frame.uy.y);
+            }
+            tint = {255, 255, 255, tint.a};
+        }
+    }
     const bool copied = found.opaque && tint.a == 255;
-    if (copied) SDL_SetTextureBlendMode(found.texture, SDL_BLENDMODE_NONE);
-    painter->picture(found.texture,
-                     onWholePixels(frame, render::Box::centred(w, h), found.w, found.h), w, h,
-                     method, fill, tint);
-    if (copied) SDL_SetTextureBlendMode(found.texture, SDL_BLENDMODE_BLEND);
+    if (copied && recording) drawn.back().opaque = true;
+    if (copied) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    painter->picture(texture, onWholePixels(placed, render::Box::centred(w, h), found.w, found.h),
+                     w, h, method, fill, tint);
+    if (copied) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 // A raster within a pixel or two of the size it is drawn at is drawn at its

@@ -122,6 +122,9 @@ struct Renderer::Impl {
     Camera camera;
     std::vector<Item> worldItems, widgetItems;
     std::vector<std::size_t> guiOrder;
+    std::vector<Item> photoItems;
+    // Drawing a photo into a picture of its own, with the textures there are.
+    bool photographing = false;
     bool recording = false;
     std::vector<Renderer::Drawn> drawn;
 
