@@ -15,7 +15,10 @@ namespace {
 constexpr int kWidth = 1200, kHeight = 800;
 
 SDL_Texture* backgroundTexture(SDL_Renderer* r) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    // In the target's format and copied: the game's opaque background costs
+    // no conversion and no blending either.
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < kHeight; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < kWidth; ++x)
@@ -23,25 +26,26 @@ SDL_Texture* backgroundTexture(SDL_Renderer* r) {
                                 static_cast<Uint8>(180 + y % 60), 220);
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_FreeSurface(s);
     return t;
 }
 
 // A soft disc with see-through corners, like most of the game's art, made
 // at the size it is drawn as the game rasterises its pictures.
-SDL_Texture* spriteTexture(SDL_Renderer* r, int w, int h) {
+SDL_Texture* spriteTexture(SDL_Renderer* r, int w, int h, bool opaque) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     const float cx = static_cast<float>(w) / 2, cy = static_cast<float>(h) / 2;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w; ++x) {
             const float d = std::hypot((x + 0.5f - cx) / cx, (y + 0.5f - cy) / cy);
-            const auto a = static_cast<Uint8>(d < 1 ? 255 : 0);
+            const auto a = static_cast<Uint8>(opaque || d < 1 ? 255 : 0);
             row[x] = SDL_MapRGBA(s->format, 220, static_cast<Uint8>(100 + x % 128), 120, a);
         }
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(s);
     return t;
 }
@@ -56,7 +60,7 @@ double drawFloor(const std::vector<FloorSprite>& sprites, int frames) {
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const int w = std::clamp(static_cast<int>(std::lround(sprites[i].w)), 1, 2 * kWidth);
         const int h = std::clamp(static_cast<int>(std::lround(sprites[i].h)), 1, 2 * kHeight);
-        textures.push_back(spriteTexture(r, w, h));
+        textures.push_back(spriteTexture(r, w, h, sprites[i].opaque));
         // Spread over the view; one larger than the view is centred on it.
         const auto place = [&](int size, int view, int step) {
             return static_cast<float>(size >= view ? (view - size) / 2

@@ -107,7 +107,7 @@ SceneCost measureScene(const std::string& name) {
             drawing.push_back(drawMs);
             cost.drawn.clear();
             for (const frock::Renderer::Drawn& d : renderer->drawn())
-                cost.drawn.push_back({d.w, d.h, d.degrees});
+                cost.drawn.push_back({d.w, d.h, d.degrees, d.opaque});
             cost.sprites = static_cast<int>(cost.drawn.size());
             cost.bodies = static_cast<int>(engine.physics().bodyCount());
         }

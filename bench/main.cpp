@@ -5,6 +5,7 @@
 // `--scene NAME` measures one scene alone, for a profiler;
 // `--window-rate WxH [S]` the frames a second of a window that large.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench/Floor.h"
+#include "bench/Hitches.h"
 #include "bench/SceneRun.h"
 #include "bench/Start.h"
 #include "bench/Stats.h"
@@ -24,7 +26,8 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60;
 constexpr double kDrawTimesFloor = 1.5;
-constexpr double kLogicTimesFloor = 3.0;
+// The game's logic may take this much of a frame; the rest is the drawing's.
+constexpr double kLogicBudgetUs = 1000;
 constexpr double kColdStartMs = 150;
 constexpr double kRssMb = 60;
 constexpr int kFloorFrames = 240;
@@ -56,9 +59,39 @@ SceneCost medianOf(const std::vector<SceneCost>& runs) {
     return c;
 }
 
+// What else the machine was doing: its load averages and its processors.
+std::string machineLoad() {
+    std::FILE* f = std::fopen("/proc/loadavg", "r");
+    double one = 0, five = 0;
+    const bool read = f && std::fscanf(f, "%lf %lf", &one, &five) == 2;
+    if (f) std::fclose(f);
+    char text[128];
+    if (!read) return "the machine's load could not be read";
+    std::snprintf(text, sizeof text, "load %.2f (1 min), %.2f (5 min) on %ld processors", one, five,
+                  sysconf(_SC_NPROCESSORS_ONLN));
+    return text;
+}
+
 const char* mark(bool ok, int& misses) {
     if (!ok) ++misses;
     return ok ? "  " : " !";
+}
+
+// The frames played in a window (see Hitches.h), each beside its target.
+void printHitches(int& misses) {
+    const HitchCost hitches = measureHitches();
+    std::printf(
+        "\nIn a window: the built-in player's whole run, then three photos and the gallery; "
+        "the main thread's busy ms a frame (max %.1f)\n",
+        kFrameMs);
+    if (!hitches.error.empty()) {
+        std::printf("  not played: %s !\n", hitches.error.c_str());
+        ++misses;
+    }
+    std::printf("  %-24s %6s %9s %9s\n", "part", "frames", "first ms", "worst ms");
+    for (const HitchCost::Part& p : hitches.parts)
+        std::printf("  %-24s %6d %9.2f %9.2f%s\n", p.what.c_str(), p.frames, p.firstMs, p.worstMs,
+                    mark(p.worstMs <= kFrameMs, misses));
 }
 
 // `only` names one scene to measure alone (for a profiler), or is empty.
@@ -72,14 +105,15 @@ int table(int rounds, bool window, const std::string& only) {
         for (const std::string& n : names) runs[n].push_back(measureScene(n));
 
     int misses = 0;
+    const std::string loadBefore = machineLoad();
     std::printf(
         "Per scene, steady frames from 1.5 s to 3 s after its first frame; ! marks a missed "
         "target.\n"
-        "software renderer 1200 x 800; medians of %d rounds\n\n",
-        rounds);
-    std::printf("%-22s %5s %5s | %9s %9s %5s | %7s %7s %5s | %6s | %8s %8s\n", "scene", "drawn",
-                "bodies", "logic us", "floor us", "x", "draw ms", "floor", "x", "allocs",
-                "first ms", "worst ms");
+        "software renderer 1200 x 800 off screen; medians of %d rounds; before: %s\n\n",
+        rounds, loadBefore.c_str());
+    std::printf("%-22s %5s %5s | %9s %7s | %7s %7s %5s %4s | %6s | %8s %8s %6s\n", "scene", "drawn",
+                "bodies", "logic us", "budget", "draw ms", "floor", "x", "max", "allocs",
+                "first ms", "worst ms", "max");
     for (const std::string& n : names) {
         const auto failed = std::find_if(runs[n].begin(), runs[n].end(),
                                          [](const SceneCost& c) { return !c.error.empty(); });
@@ -90,21 +124,21 @@ int table(int rounds, bool window, const std::string& only) {
         }
         const SceneCost c = medianOf(runs[n]);
         const FloorCost f = measureFloor(c.drawn, std::max(0, c.bodies - 1), kFloorFrames);
-        const double logicX = f.physicsUs > 0 ? c.logicUs / f.physicsUs : 0;
         const double drawX = f.drawMs > 0 ? c.drawMs / f.drawMs : 0;
         std::printf(
-            "%-22s %5d %6d | %9.2f %9.2f %4.1f%s| %7.2f %7.2f %4.2f%s| %6.2f%s| %8.1f %8.2f%s\n",
-            n.c_str(), c.sprites, c.bodies, c.logicUs, f.physicsUs, logicX,
-            mark(logicX <= kLogicTimesFloor, misses), c.drawMs, f.drawMs, drawX,
+            "%-22s %5d %6d | %9.2f %7.0f%s| %7.2f %7.2f %5.2f %4.1f%s| %6.2f%s| %8.1f %8.2f "
+            "%6.1f%s\n",
+            n.c_str(), c.sprites, c.bodies, c.logicUs, kLogicBudgetUs,
+            mark(c.logicUs <= kLogicBudgetUs, misses), c.drawMs, f.drawMs, drawX, kDrawTimesFloor,
             mark(drawX <= kDrawTimesFloor, misses), c.allocations, mark(c.allocations == 0, misses),
-            c.firstFrameMs, c.longestMs, mark(c.longestMs <= kFrameMs, misses));
+            c.firstFrameMs, c.longestMs, kFrameMs, mark(c.longestMs <= kFrameMs, misses));
     }
     if (!only.empty()) return misses > 0 ? 1 : 0;
     std::printf(
-        "\nlogic us: a frame of the game without drawing; floor us: one Box2D step with the "
-        "scene's bodies, one moved by hand.\n"
-        "draw ms: the game's drawing; floor: a background and a sprite for each thing the scene "
-        "draws, of its size in pixels and turned as it is.\n"
+        "\nlogic us: a frame of the game without drawing, against its budget of the frame.\n"
+        "draw ms: the game's drawing; floor: a background copied in the target's format and a "
+        "sprite for each thing the scene draws, of its size in pixels and turned as it is, "
+        "copied where the game copies; max: the most x may be.\n"
         "allocs: heap allocations a steady frame makes on the main thread, every library's, "
         "frames that render a label's new words aside;\n"
         "first ms: from the request to its first frame drawn; "
@@ -130,12 +164,15 @@ int table(int rounds, bool window, const std::string& only) {
                 windowed.peakRssMb);
     for (const auto& [scene, p] : windowed.paces)
         std::printf(
-            "  in the window, %-22s %4d frames at 60 a second, %d late, longest %5.2f ms%s\n",
-            scene.c_str(), p.frames, p.late, p.longestMs, mark(p.late == 0, misses));
+            "  in the window, %-22s %4d frames at 60 a second, %d late, longest %5.2f ms (max "
+            "%.1f)%s\n",
+            scene.c_str(), p.frames, p.late, p.longestMs, kFrameMs, mark(p.late == 0, misses));
+    printHitches(misses);
     const double runWindow = wholeRunPeakRssMb(true);
     std::printf("whole run, window:     peak RSS %5.1f MB%s\n", runWindow,
                 mark(runWindow > 0 && runWindow <= kRssMb, misses));
-    std::printf("\n%d target%s missed\n", misses, misses == 1 ? "" : "s");
+    std::printf("\n%d target%s missed; after: %s\n", misses, misses == 1 ? "" : "s",
+                machineLoad().c_str());
     return misses > 0 ? 1 : 0;
 }
 
@@ -154,6 +191,12 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         return 0;
+    }
+    if (!args.empty() && args[0] == "--hitches") {
+        int misses = 0;
+        std::printf("%s\n", machineLoad().c_str());
+        printHitches(misses);
+        return misses > 0 ? 1 : 0;
     }
     int w = 0, h = 0;
     if (args.size() >= 2 && args[0] == "--window-rate" &&

@@ -27,6 +27,7 @@ void PhotoCamera::update() {
         signUntil_ = -1;
         failSign.hide();
     }
+    report();
 }
 
 void PhotoCamera::onGui() {
@@ -41,18 +42,26 @@ void PhotoCamera::onGui() {
 void PhotoCamera::TakePhoto() {
     // One photo a flash: a child mashing the button does not fill the disk.
     if (flash_ > 0) return;
-    frock::Context& g = game();
-    const frock::PhotoAlbum::Saved saved = g.photos().take(subjects);
+    game().photos().take(subjects);
     flash_ = 1;
     shutter.play();
-    const auto kept = static_cast<long long>(g.photos().list().size());
-    if (saved.ok()) {
-        g.log("photo saved: " + saved.file.string());
-        g.trace("photo_saved", "photos", kept);
-        return;
+    report();
+}
+
+// A photo is saved on a worker; a played game hears how it went a few
+// frames after the press.
+void PhotoCamera::report() {
+    frock::Context& g = game();
+    while (const std::optional<frock::PhotoAlbum::Saved> saved = g.photos().saved()) {
+        const auto kept = static_cast<long long>(g.photos().list().size());
+        if (saved->ok()) {
+            g.log("photo saved: " + saved->file.string());
+            g.trace("photo_saved", "photos", kept);
+            continue;
+        }
+        g.warn("photo not saved: " + saved->error);
+        g.trace("photo_failed", "photos", kept);
+        failSign.show();
+        signUntil_ = g.time().unscaledTime() + signSeconds;
     }
-    g.warn("photo not saved: " + saved.error);
-    g.trace("photo_failed", "photos", kept);
-    failSign.show();
-    signUntil_ = g.time().unscaledTime() + signSeconds;
 }

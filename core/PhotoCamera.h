@@ -37,6 +37,8 @@ class PhotoCamera : public frock::Behaviour {
     static const frock::Registered registration;
 
   private:
+    void report();
+
     float flash_ = 0;  // 1 just taken, 0 faded
     double signUntil_ = -1;
 };

@@ -117,7 +117,11 @@ void Gallery::show(int index) {
     photo.hide();
     damagedSign.hide();
     waiting_ = true;
-    game().photos().loader().request(files_[static_cast<std::size_t>(index_)]);
+    // The photos either arrow goes to are made ready meanwhile.
+    std::vector<std::filesystem::path> ahead;
+    for (const int near : {index_ + 1, index_ - 1})
+        if (near >= 0 && near < count) ahead.push_back(files_[static_cast<std::size_t>(near)]);
+    game().photos().loader().request(files_[static_cast<std::size_t>(index_)], ahead);
     game().trace("gallery_photo", "index", index_);
 }
 

@@ -257,3 +257,17 @@ TEST(GameBinaryRun, AutoplayFailsWithALineWhenASceneCannotBeOpened) {
 }
 
 }  // namespace
+
+// A script given to an engine that has run a while already (a benchmark
+// playing part after part) is not stuck from its first frame: the watchdog
+// counts from the driver's start.
+TEST_F(DriverTest, ADriverStartedLateInARunIsNotTakenForStuck) {
+    game.seconds(driver::Driver::kWatchdogSeconds + 5);
+    auto parsed = driver::parseScript("wait 1\ntap Pick\n");
+    ASSERT_TRUE(std::holds_alternative<driver::Script>(parsed));
+    driver::Driver d(game.engine(), {"Play", {}});
+    d.setScript(std::get<driver::Script>(parsed));
+    const int before = Grabber::taps;
+    EXPECT_EQ(d.run(), 0);
+    EXPECT_EQ(Grabber::taps, before + 1) << "the script was played to its end";
+}

@@ -13,6 +13,7 @@
 
 #include "PipeGuard.h"
 #include "TestGame.h"
+#include "platform/photo/PhotoAlbum.h"
 #include "platform/scene/Object.h"
 #include "platform/store/Store.h"
 
@@ -277,5 +278,40 @@ TEST_F(LiveGalleryPage, OpensAtOnceAndThePhotoFollowsOnceDecoded) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(showing(), "big.png");
+    EXPECT_FALSE(shown("GalleryDamaged"));
+}
+
+// The photos either arrow goes to are read and decoded while the one on show
+// is looked at, so a step shows its photo without reading it: one changed in
+// its bytes alone meanwhile still shows as it was read.
+TEST_F(LiveGalleryPage, ThePhotosAStepGoesToAreReadAhead) {
+    photo("oldest.png", 300, {20, 160, 60, 255});
+    const fs::path middle = photo("middle.png", 200, {40, 90, 200, 255});
+    photo("newest.png", 100);
+    openMenu();
+    g.tap("GalleryButton");
+    frock::PhotoLoader& loader = g.engine().context().photos().loader();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((showing().empty() || !loader.ready(middle)) &&
+           std::chrono::steady_clock::now() < until) {
+        g.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(showing(), "newest.png");
+    ASSERT_TRUE(loader.ready(middle)) << "the next photo was not read ahead";
+
+    // Spoilt behind the game's back, its size and time kept: read now, it
+    // would show the damaged sign.
+    const auto written = fs::last_write_time(middle);
+    const std::string junk(static_cast<std::size_t>(fs::file_size(middle)), 'x');
+    std::ofstream(middle, std::ios::binary | std::ios::trunc) << junk;
+    fs::last_write_time(middle, written);
+    g.tap("GalleryNext");
+    while (showing() != "middle.png" && !shown("GalleryDamaged") &&
+           std::chrono::steady_clock::now() < until) {
+        g.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(showing(), "middle.png");
     EXPECT_FALSE(shown("GalleryDamaged"));
 }

@@ -492,19 +492,46 @@ const char* kScene = R"({
   ]
 })";
 
+// The menu's gallery page, to add to the room: opened by its button.
+const char* kGalleryObjects = R"(,
+    {"name": "GalleryButton", "parent": "Canvas", "position": [3.5, 2], "image": {"picture": "gallery_button", "size": [0.9, 0.9], "order": 5},
+     "button": {"onClick": [{"object": "Gallery", "call": "Gallery.Open"}]}},
+    {"name": "GalleryPage", "parent": "Canvas", "image": {"picture": "gallery_bg", "size": [9.6, 6.4], "order": 50}, "active": false},
+    {"name": "GalleryStage", "parent": "GalleryPage", "position": [0, -0.35]},
+    {"name": "GalleryPhoto", "parent": "GalleryStage", "image": {"picture": "photo_flash", "size": [6, 4], "order": 52}},
+    {"name": "GalleryDamaged", "parent": "GalleryStage", "image": {"picture": "gallery_damaged", "size": [3, 2], "order": 52}, "active": false},
+    {"name": "GalleryEmpty", "parent": "GalleryPage", "image": {"picture": "gallery_empty", "size": [3.6, 2.4], "order": 52}, "active": false},
+    {"name": "GalleryPrevious", "parent": "GalleryPage", "position": [-4.0, -0.35], "image": {"picture": "gallery_previous", "size": [0.85, 0.85], "order": 53},
+     "button": {"onClick": [{"object": "Gallery", "call": "Gallery.Previous"}]}},
+    {"name": "GalleryNext", "parent": "GalleryPage", "position": [4.0, -0.35], "image": {"picture": "gallery_next", "size": [0.85, 0.85], "order": 53},
+     "button": {"onClick": [{"object": "Gallery", "call": "Gallery.Next"}]}},
+    {"name": "Gallery", "behaviours": [{"class": "Gallery", "fields": {"page": "GalleryPage", "stage": "GalleryStage", "photo": "GalleryPhoto",
+      "damagedSign": "GalleryDamaged", "emptyState": "GalleryEmpty", "previous": "GalleryPrevious", "next": "GalleryNext"}}]}
+  ]
+})";
+
 class CameraScene : public ::testing::Test {
   protected:
-    TestGame g{true};
+    // `live`: as a played game saves photos, on the writer's worker, with
+    // the gallery in the room too.
+    explicit CameraScene(bool live = false)
+        : live_(live), g(true, false, live ? TestGame::Mode::live : TestGame::Mode::headless) {}
+    bool live_;
+    TestGame g;
     void SetUp() override {
         g.writeFile("art/square.svg",
                     "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' "
                     "viewBox='0 0 100 100'><rect width='100' height='100' fill='#fff'/></svg>");
-        for (const char* art : {"photo_button", "photo_flash", "photo_sad_camera"})
+        for (const char* art :
+             {"photo_button", "photo_flash", "photo_sad_camera", "gallery_button", "gallery_bg",
+              "gallery_damaged", "gallery_empty", "gallery_previous", "gallery_next"})
             fs::copy_file(fs::path(FROCK_TEST_ASSETS) / "art" / (std::string(art) + ".svg"),
                           g.dir() / "assets" / "art" / (std::string(art) + ".svg"));
         fs::copy_file(fs::path(FROCK_TEST_ASSETS) / "sounds" / "shutter.ogg",
                       g.dir() / "assets" / "sounds" / "shutter.ogg");
-        g.writeScene("Room", kScene);
+        std::string scene = kScene;
+        if (live_) scene.replace(scene.rfind("\n  ]\n}"), std::string::npos, kGalleryObjects);
+        g.writeScene("Room", scene);
         g.open("Room");
         ASSERT_TRUE(g.find("CameraBtn")) << g.engine().lastSceneError();
     }
@@ -642,6 +669,58 @@ TEST_F(CameraScene, NothingToPhotographIsAFailureNotACrash) {
     g.tap("CameraBtn");
     EXPECT_TRUE(signShown());
     EXPECT_TRUE(photos().empty());
+}
+
+namespace {
+
+class LiveCameraScene : public CameraScene {
+  protected:
+    LiveCameraScene() : CameraScene(true) {}
+    // Frames until `done` holds, or a long while has passed.
+    template <typename Done>
+    bool framesUntil(Done done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            g.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    std::string galleryShows() {
+        frock::Object* o = g.world().find("GalleryPhoto");
+        if (!o || !o->active() || !o->image->picture) return "";
+        return fs::path(o->image->picture->path).filename().string();
+    }
+};
+
+}  // namespace
+
+// In a played game the photo is encoded and written on a worker: the gallery
+// opened the moment after the press still shows it, newest first.
+TEST_F(LiveCameraScene, APhotoTakenAndTheGalleryOpenedAtOnceShowsIt) {
+    g.tap("CameraBtn");
+    g.tap("GalleryButton");
+    ASSERT_TRUE(framesUntil([&] { return !galleryShows().empty(); }))
+        << "the gallery never showed a photo";
+    const std::vector<fs::path> kept = photos();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(galleryShows(), kept[0].filename().string());
+    ASSERT_TRUE(framesUntil([&] { return traceEvents(g.trace(), "photo_saved").size() == 1; }));
+    EXPECT_FALSE(signShown());
+}
+
+// The write failing on the worker still shows the sad camera, a few frames
+// after the press, and the game goes on.
+TEST_F(LiveCameraScene, AWriteThatFailsOnTheWorkerStillShowsTheSign) {
+    std::ofstream(g.dir() / "Pictures") << "not a folder";
+    g.tap("CameraBtn");
+    ASSERT_TRUE(framesUntil([&] { return signShown(); })) << "no sad camera";
+    const auto failed = traceEvents(g.trace(), "photo_failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["photos"], 0);
+    EXPECT_TRUE(photos().empty());
+    g.seconds(1);
+    EXPECT_TRUE(g.usable("CameraBtn"));
 }
 
 TEST(PicturesFolder, TheCommandLineCanPointPhotosElsewhere) {

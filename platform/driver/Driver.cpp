@@ -138,7 +138,10 @@ class FieldReader : public Fields {
 };
 }  // namespace
 
-Driver::Driver(Engine& engine, Hooks hooks) : engine_(engine), hooks_(std::move(hooks)) {
+// The watchdog counts from the driver's start: one driving an engine that has
+// run a while already is not stuck from its first frame.
+Driver::Driver(Engine& engine, Hooks hooks)
+    : engine_(engine), hooks_(std::move(hooks)), lastSceneChange_(engine.time().unscaledTime()) {
     engine_.setSceneStartObserver([this](const std::string& n) { sceneStarted(n); });
 }
 

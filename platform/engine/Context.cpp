@@ -68,7 +68,8 @@ PhotoAlbum& Context::photos() {
                      "Frockshop";
             if (!problem.empty()) warn("cannot read the user folders file " + problem);
         }
-        photos_ = std::make_unique<PhotoAlbum>(std::move(folder), e_.options().headless);
+        photos_ = std::make_unique<PhotoAlbum>(std::move(folder), e_.options().headless,
+                                               [this] { return e_.drawingRenderer(); });
         photos_->clearStalePartsAside();
     }
     return *photos_;

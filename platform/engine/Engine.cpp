@@ -538,16 +538,17 @@ void Engine::draw() {
     }
 }
 
-bool Engine::screenshot(const std::filesystem::path& file) {
-    Renderer* r = renderer_.get();
-    if (!r) {
-        if (!offscreen_) {
-            offscreen_ = Renderer::createOffscreen(options_.width, options_.height);
-            if (offscreen_)
-                offscreen_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
-        }
-        r = offscreen_.get();
+Renderer* Engine::drawingRenderer() {
+    if (renderer_) return renderer_.get();
+    if (!offscreen_) {
+        offscreen_ = Renderer::createOffscreen(options_.width, options_.height);
+        if (offscreen_) offscreen_->followKeyFinger(input_.keyFinger(), options_.assets / "art");
     }
+    return offscreen_.get();
+}
+
+bool Engine::screenshot(const std::filesystem::path& file) {
+    Renderer* r = drawingRenderer();
     if (!r) {
         app_.warn("cannot take a screenshot: no renderer");
         return false;

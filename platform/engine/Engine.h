@@ -111,6 +111,9 @@ class Engine : public SceneHost {
     void setFullscreen(bool on);
     // The store's key for it.
     static constexpr const char* kFullScreenKey = "FullScreen";
+    // The window's renderer, or without a window one off screen made the
+    // first time it is asked for (screenshots, photos).
+    Renderer* drawingRenderer();
 
     // Scenes.
     // Opens at the end of this frame, loading on this thread.

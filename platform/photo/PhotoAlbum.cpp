@@ -127,11 +127,14 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-PhotoAlbum::PhotoAlbum(std::filesystem::path folder, bool waitForLoads)
-    : folder_(std::move(folder)), loader_(waitForLoads) {}
+PhotoAlbum::PhotoAlbum(std::filesystem::path folder, bool waitForLoads,
+                       std::function<Renderer*()> renderer)
+    : folder_(std::move(folder)),
+      renderer_(std::move(renderer)),
+      loader_(waitForLoads),
+      writer_(waitForLoads) {}
 
-PhotoAlbum::Saved PhotoAlbum::take(const std::vector<ObjectRef>& subjects) {
-    Saved out;
+void PhotoAlbum::take(const std::vector<ObjectRef>& subjects) {
     std::vector<const Object*> shown;
     std::string names;
     for (const ObjectRef& s : subjects)
@@ -139,23 +142,34 @@ PhotoAlbum::Saved PhotoAlbum::take(const std::vector<ObjectRef>& subjects) {
             shown.push_back(o);
             names += (names.empty() ? "\"" : ", \"") + o->name() + "\"";
         }
-    const std::unique_ptr<Renderer> r = Renderer::createOffscreen(kWidth, kHeight);
+    const auto failed = [this](std::string why) {
+        writer_.add([why = std::move(why)] { return Saved{{}, why}; });
+    };
+    std::unique_ptr<Renderer> own;
+    Renderer* r = renderer_ ? renderer_() : nullptr;
     if (!r) {
-        out.error = "no off-screen picture of " + std::to_string(kWidth) + " x " +
-                    std::to_string(kHeight) + " for a photo";
-        return out;
+        own = Renderer::createOffscreen(kWidth, kHeight);
+        r = own.get();
     }
-    if (!r->drawSubjects(shown, kBackground)) {
-        out.error = "nothing to photograph" + (names.empty() ? std::string() : " in " + names);
-        return out;
+    if (!r) {
+        failed("no off-screen picture of " + std::to_string(kWidth) + " x " +
+               std::to_string(kHeight) + " for a photo");
+        return;
     }
     std::string why;
-    const std::vector<unsigned char> png = r->encodeView(&why);
-    if (png.empty()) {
-        out.error = "cannot make the photo of " + names + " into a PNG: " + why;
-        return out;
+    std::optional<RgbPixels> pixels = r->photograph(shown, kBackground, kWidth, kHeight, &why);
+    if (!pixels) {
+        failed(why + (names.empty() ? std::string() : " in " + names));
+        return;
     }
-    return save(png);
+    const auto when = std::chrono::system_clock::now();
+    writer_.add([this, names, when, pixels = std::move(*pixels)] {
+        std::string error;
+        const std::vector<unsigned char> png = encodePng(pixels, &error);
+        if (png.empty())
+            return Saved{{}, "cannot make the photo of " + names + " into a PNG: " + error};
+        return save(png, when);
+    });
 }
 
 PhotoAlbum::Saved PhotoAlbum::save(const std::vector<unsigned char>& png,
@@ -244,6 +258,7 @@ void PhotoAlbum::clearStalePartsAside() {
 }
 
 std::vector<std::filesystem::path> PhotoAlbum::list() const {
+    writer_.settle();
     struct Entry {
         std::filesystem::path file;
         std::filesystem::file_time_type when;

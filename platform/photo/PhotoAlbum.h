@@ -3,15 +3,20 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
 #include "platform/photo/PhotoLoader.h"
+#include "platform/photo/PhotoWriter.h"
 #include "platform/scene/ObjectRef.h"
 #include "platform/scene/Picture.h"
 
 namespace frock {
+
+class Renderer;
 
 // The pictures the child has taken, each a PNG file of its own in one folder
 // (the user's pictures folder's "Frockshop"). A picture once saved is never
@@ -20,11 +25,7 @@ namespace frock {
 // picture behind.
 class PhotoAlbum {
   public:
-    struct Saved {
-        std::filesystem::path file;  // the new picture
-        std::string error;           // what went wrong, naming the folder or file
-        bool ok() const { return error.empty(); }
-    };
+    using Saved = PhotoSaved;
 
     // Photos are this many pixels; the game view's 3:2.
     static constexpr int kWidth = 960, kHeight = 640;
@@ -37,15 +38,21 @@ class PhotoAlbum {
     // photo is never a tenth of that, even kept without compression.
     static constexpr std::size_t kLargestFile = 32u << 20;
 
-    // `waitForLoads`: see PhotoLoader.
-    explicit PhotoAlbum(std::filesystem::path folder, bool waitForLoads = false);
+    // `waitForLoads`: see PhotoLoader and PhotoWriter. `renderer`: the
+    // game's own, whose pictures a photo is drawn with; without one a photo
+    // is drawn by a renderer made for it.
+    explicit PhotoAlbum(std::filesystem::path folder, bool waitForLoads = false,
+                        std::function<Renderer*()> renderer = {});
     const std::filesystem::path& folder() const { return folder_; }
     // Reads and decodes the pictures the gallery shows, off the main thread.
     PhotoLoader& loader() { return loader_; }
 
-    // Draws the subjects and everything under them, off screen, and saves
-    // the picture.
-    Saved take(const std::vector<ObjectRef>& subjects);
+    // Draws the subjects and everything under them, aside, and saves the
+    // picture on the writer's worker; what it came to follows from saved().
+    void take(const std::vector<ObjectRef>& subjects);
+    // The next photo taken that is saved or has failed, once each; at once
+    // after take() in a run that waits for each.
+    std::optional<Saved> saved() { return writer_.finished(); }
     // Saves the bytes of a PNG file as a new picture named by `when`.
     Saved save(const std::vector<unsigned char>& png,
                std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
@@ -60,7 +67,8 @@ class PhotoAlbum {
     int clearStaleParts() const;
     // The same on the loader's worker, as a game starts.
     void clearStalePartsAside();
-    // Every picture in the folder, newest first; none when there is no folder.
+    // Every picture in the folder, newest first, the photos still being
+    // saved waited for; none when there is no folder.
     std::vector<std::filesystem::path> list() const;
     // A saved picture, ready to show; null with `error` naming the file and
     // what is wrong with it (damaged, not a picture, too large to show).
@@ -68,7 +76,11 @@ class PhotoAlbum {
 
   private:
     std::filesystem::path folder_;
+    std::function<Renderer*()> renderer_;
     PhotoLoader loader_;
+    // Last: it finishes the photos under way before the rest goes. Listing
+    // the folder waits on it, which changes nothing of the album.
+    mutable PhotoWriter writer_;
 };
 
 }  // namespace frock

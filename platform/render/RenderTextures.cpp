@@ -1,6 +1,7 @@
 #include "platform/render/RenderTextures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -60,10 +61,19 @@ TextureCache::~TextureCache() {
     worker_.reset();
     for (auto& [id, list] : entries_)
         for (Entry& e : list) release(e);
+    for (auto& [texture, made] : variants_)
+        for (const Variant& v : made) SDL_DestroyTexture(v.texture);
 }
 
 void TextureCache::release(Entry& e) {
     if (!e.texture) return;
+    if (const auto it = variants_.find(e.texture); it != variants_.end()) {
+        for (const Variant& v : it->second) {
+            SDL_DestroyTexture(v.texture);
+            bytes_ -= e.bytes();
+        }
+        variants_.erase(it);
+    }
     SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
     if (const auto owner = e.owner.lock())
@@ -152,6 +162,70 @@ TextureCache::Entry* TextureCache::meanwhile(const Picture& picture, std::vector
         worker_->request(picture.data, want);
     }
     return nearest;
+}
+
+TextureCache::Found TextureCache::nearest(const Picture& picture, float w, float h) {
+    PictureData* data = dataOf(picture);
+    const auto it = data ? entries_.find(data->id) : entries_.end();
+    const float want = std::max(w, 1.0f) * std::max(h, 1.0f);
+    Entry* best = nullptr;
+    float bestOff = std::numeric_limits<float>::max();
+    if (it != entries_.end())
+        for (Entry& e : it->second) {
+            if (!e.texture) continue;
+            const float have = static_cast<float>(e.size.w) * static_cast<float>(e.size.h);
+            const float off = std::fabs(std::log(have / want));
+            if (off < bestOff) {
+                best = &e;
+                bestOff = off;
+            }
+        }
+    if (!best) return get(picture, w, h);
+    best->lastUsed = frame_;
+    return found(*best);
+}
+
+SDL_Texture* TextureCache::variant(SDL_Texture* texture, SDL_RendererFlip flip, SDL_Color tint) {
+    std::vector<Variant>& made = variants_[texture];
+    for (const Variant& v : made)
+        if (v.flip == flip && v.tint.r == tint.r && v.tint.g == tint.g && v.tint.b == tint.b &&
+            v.tint.a == tint.a)
+            return v.texture;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    // Copied whole, alpha and all, as the tint makes it; the target drawn
+    // into before is back afterwards with its view and clip.
+    SDL_Texture* drawingInto = SDL_GetRenderTarget(renderer_);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool ok = SDL_SetRenderTarget(renderer_, copy) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        ok = SDL_RenderCopyEx(renderer_, texture, nullptr, nullptr, 0, nullptr, flip) == 0;
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, drawingInto);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (!ok) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    bytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    made.push_back({flip, tint, copy});
+    return copy;
 }
 
 TextureCache::Found TextureCache::upload(PictureData& data, const Picture& picture, RasterSize size,

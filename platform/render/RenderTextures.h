@@ -68,6 +68,16 @@ class TextureCache {
     // The texture for `picture` drawn over w x h pixels; null if it cannot
     // be drawn (the reason is told once).
     Found get(const Picture& picture, float w, float h);
+    // The texture already made for `picture` nearest in size to w x h,
+    // drawn scaled; one is made only when there is none. A photo of what
+    // is on screen costs no rasterising this way.
+    Found nearest(const Picture& picture, float w, float h);
+    // A copy of a texture of this cache mirrored by `flip` and tinted by
+    // `tint`, made the first time it is asked for and kept with it: SDL's
+    // software renderer copies it upright and untinted in its fastest path,
+    // where the original drawn mirrored takes its triangle path and drawn
+    // tinted its slowest blit. Null if none can be made.
+    SDL_Texture* variant(SDL_Texture* texture, SDL_RendererFlip flip, SDL_Color tint);
     void endFrame() {
         ++frame_;
         uploadedLater_ = false;
@@ -95,6 +105,12 @@ class TextureCache {
     void dropDead();
     void evictTo(std::size_t bytes, std::size_t count);
 
+    struct Variant {
+        SDL_RendererFlip flip;
+        SDL_Color tint;
+        SDL_Texture* texture;
+    };
+
     SDL_Renderer* renderer_;
     std::unique_ptr<RasterWorker> worker_;  // only with `meanwhile`
     struct Asked {
@@ -104,6 +120,8 @@ class TextureCache {
     std::vector<Asked> asked_;    // sizes the worker is making
     bool uploadedLater_ = false;  // a raster a texture stood in for, this frame
     std::unordered_map<std::uint64_t, std::vector<Entry>> entries_;
+    // By the texture they copy; they go with it.
+    std::unordered_map<SDL_Texture*, std::vector<Variant>> variants_;
     std::size_t bytes_ = 0;
     std::size_t count_ = 0;
     std::uint64_t frame_ = 1;

@@ -155,7 +155,7 @@ void Renderer::Impl::show() {
 }
 
 SDL_Surface* Renderer::Impl::softwareSurface() const {
-    return software ? target : nullptr;
+    return software && !photographing ? target : nullptr;
 }
 
 // Window coordinates are in points, which a high-density display draws with

@@ -36,6 +36,15 @@ struct WindowRequest {
     bool fullscreen = false;
 };
 
+// Pixels of three bytes, red, green and blue, row after row.
+struct RgbPixels {
+    int w = 0, h = 0;
+    std::vector<unsigned char> bytes;
+};
+// The bytes of a PNG file of them; empty, with SDL's reason in `error`, if
+// they cannot be encoded. Safe on a worker thread.
+std::vector<unsigned char> encodePng(const RgbPixels& pixels, std::string* error);
+
 // Draws the world and the interface with SDL's renderer: into a resizable
 // window that letterboxes the 3:2 game view, or into an off-screen surface
 // with the software renderer (headless screenshots).
@@ -80,9 +89,13 @@ class Renderer {
     // The game view as the last draw left it; call it before present.
     bool saveScreenshot(const std::filesystem::path& file);
     // A photo (RenderPhoto.cpp): only the subjects and what hangs under
-    // them, in the world, framed to fill most of the view on a plain
-    // `background`. False if nothing of them would show.
-    bool drawSubjects(const std::vector<const Object*>& subjects, Colour background);
+    // them, in the world, framed to fill most of a w x h picture on a plain
+    // `background`, drawn aside with the pictures this renderer already has
+    // (scaled where the photo's size differs), so the view keeps its frame
+    // and nothing is rasterised anew. Nothing, with `error` saying why, if
+    // none of them would show or the picture cannot be drawn.
+    std::optional<RgbPixels> photograph(const std::vector<const Object*>& subjects,
+                                        Colour background, int w, int h, std::string* error);
     // The game view as the bytes of a PNG file; empty, with SDL's reason in
     // `error`, if it cannot be encoded.
     std::vector<unsigned char> encodeView(std::string* error);
@@ -98,6 +111,7 @@ class Renderer {
     // floor can draw the same.
     struct Drawn {
         float w = 0, h = 0, degrees = 0;
+        bool opaque = false;  // copied, not blended
         // A label's words as shown: the upright rectangle they cover (view
         // pixels from the top-left) and their letter height in pixels; the
         // label's object when it lies on a canvas, null for an overlay's.

@@ -29,18 +29,17 @@ void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
     m.layout();
     SDL_RenderSetViewport(m.renderer, nullptr);
     SDL_RenderSetClipRect(m.renderer, nullptr);
-    SDL_SetRenderDrawColor(m.renderer, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(m.renderer);
+    // The bars only where the view leaves any: a window's own surface is
+    // the view's size, and every pixel of it is drawn again below.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m.renderer, &outW, &outH);
+    if (m.view.x > 0 || m.view.y > 0 || m.view.w < outW || m.view.h < outH) {
+        SDL_SetRenderDrawColor(m.renderer, kBars.r, kBars.g, kBars.b, kBars.a);
+        SDL_RenderClear(m.renderer);
+    }
     SDL_RenderSetViewport(m.renderer, &m.view);
     const SDL_Rect inside{0, 0, m.view.w, m.view.h};
     SDL_RenderSetClipRect(m.renderer, &inside);
-    // Opaque over the whole view: copied, not blended, which in software is
-    // the difference between a few milliseconds and a fraction of one.
-    const SDL_Color bg = render::toSdl(camera.background);
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(m.renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 
     m.camera = camera;
     m.camera.setScreen(m.view.w, m.view.h);
@@ -70,6 +69,16 @@ void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
     };
     std::sort(m.worldItems.begin(), m.worldItems.end(), drawnBefore);
     std::sort(m.widgetItems.begin(), m.widgetItems.end(), drawnBefore);
+    // Opaque over the whole view: copied, not blended, which in software is
+    // the difference between a few milliseconds and a fraction of one; and
+    // not drawn at all under a picture that covers it all.
+    if (!m.coversView(m.worldItems)) {
+        const SDL_Color bg = render::toSdl(camera.background);
+        SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m.renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(m.renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    }
     for (const Impl::Item& item : m.worldItems) m.drawWorld(item);
     for (const Impl::Item& item : m.widgetItems) {
         if (item.kind == Kind::Sprite)
@@ -84,17 +93,42 @@ void Renderer::draw(World& world, const Camera& camera, const Gui& gui,
     m.texts->endFrame();
 }
 
+bool Renderer::Impl::coversView(const std::vector<Item>& items) {
+    if (items.empty() || items.front().kind == Item::Kind::Particles) return false;
+    const Object& o = *items.front().object;
+    const bool image = items.front().kind == Item::Kind::Image;
+    const PictureRef& picture = image ? o.image->picture : o.sprite->picture;
+    const Vec2 size = image ? o.image->size : o.sprite->size;
+    const Colour colour = image ? o.image->colour : o.sprite->colour;
+    if (!picture || colour.a < 255 || (image && o.image->method != FillMethod::None)) return false;
+    const render::Frame frame = worldFrame(o);
+    if (frame.ux.y != 0 || frame.uy.x != 0) return false;
+    const render::TextureCache::Found found =
+        textures->get(*picture, size.x * frame.pixelsPerUnitX(), size.y * frame.pixelsPerUnitY());
+    if (!found.texture || !(found.opaque || (found.solid && found.solid->a == 255))) return false;
+    const render::Frame placed =
+        onWholePixels(frame, render::Box::centred(size.x, size.y), found.w, found.h);
+    const SDL_FPoint p = placed.at(-size.x / 2, size.y / 2), q = placed.at(size.x / 2, -size.y / 2);
+    return std::min(p.x, q.x) <= 0 && std::min(p.y, q.y) <= 0 &&
+           std::max(p.x, q.x) >= static_cast<float>(view.w) &&
+           std::max(p.y, q.y) >= static_cast<float>(view.h);
+}
+
+render::Frame Renderer::Impl::worldFrame(const Object& o) const {
+    const Vec2 at = camera.worldToScreen(o.position());
+    const float ppu = camera.pixelsPerUnit();
+    const Vec2 scale = o.scale();
+    return render::Frame::turned({at.x, static_cast<float>(view.h) - at.y}, o.rotation(),
+                                 scale.x * ppu, scale.y * ppu);
+}
+
 void Renderer::Impl::drawWorld(const Item& item) {
     const Object& o = *item.object;
     if (item.kind == Item::Kind::Particles) {
         drawParticles(o, false);
         return;
     }
-    const Vec2 at = camera.worldToScreen(o.position());
-    const float ppu = camera.pixelsPerUnit();
-    const Vec2 scale = o.scale();
-    const render::Frame frame = render::Frame::turned({at.x, static_cast<float>(view.h) - at.y},
-                                                      o.rotation(), scale.x * ppu, scale.y * ppu);
+    const render::Frame frame = worldFrame(o);
     if (item.kind == Item::Kind::Image) {
         const Image& im = *o.image;
         drawPicture(im.picture, frame, im.size.x, im.size.y, im.method, im.fill(), im.colour);
@@ -176,7 +210,9 @@ void Renderer::Impl::drawParticles(const Object& o, bool inCanvas) {
     const float w = longest > 0 ? fx.size * natural.x / longest : fx.size;
     const float h = longest > 0 ? fx.size * natural.y / longest : fx.size;
     // One raster at full size serves the whole burst as it shrinks.
-    SDL_Texture* texture = textures->get(*fx.picture, w * ppu, h * ppu).texture;
+    SDL_Texture* texture = (photographing ? textures->nearest(*fx.picture, w * ppu, h * ppu)
+                                          : textures->get(*fx.picture, w * ppu, h * ppu))
+                               .texture;
     if (!texture) return;
     for (const Particle& p : fx.live) {
         const float t = p.life > 0 ? p.age / p.life : 1;
@@ -220,23 +256,46 @@ void Renderer::Impl::drawPicture(const PictureRef& picture, const render::Frame&
                                  float h, FillMethod method, float fill, Colour colour) {
     if (!picture || colour.a <= 0) return;
     if (method != FillMethod::None && fill <= 0) return;
+    const float px = w * frame.pixelsPerUnitX(), py = h * frame.pixelsPerUnitY();
     const render::TextureCache::Found found =
-        textures->get(*picture, w * frame.pixelsPerUnitX(), h * frame.pixelsPerUnitY());
+        photographing ? textures->nearest(*picture, px, py) : textures->get(*picture, px, py);
     if (!found.texture) return;
     note(frame, w, h);
-    const SDL_Color tint = render::toSdl(colour);
+    SDL_Color tint = render::toSdl(colour);
     if (found.solid && method == FillMethod::None) {
         const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
         const SDL_Color c{times(found.solid->r, tint.r), times(found.solid->g, tint.g),
                           times(found.solid->b, tint.b), times(found.solid->a, tint.a)};
         if (fillSolid(frame, w, h, c)) return;
     }
+    // Mirrored or tinted, a copy made once that is so already is drawn
+    // upright and untinted instead: the box is centred, so mirroring it
+    // about its centre is turning the frame's axes round. Only a whole
+    // picture: a fill reveals one side of it, which a mirror would swap.
+    SDL_Texture* texture = found.texture;
+    render::Frame placed = frame;
+    const bool upright = frame.ux.y == 0 && frame.uy.x == 0;
+    const int flip = (upright && frame.ux.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                     (upright && frame.uy.y > 0 ? SDL_FLIP_VERTICAL : 0);
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    if (method == FillMethod::None && (flip != 0 || tinted)) {
+        const SDL_Color rgb{tint.r, tint.g, tint.b, 255};
+        if (SDL_Texture* v =
+                textures->variant(found.texture, static_cast<SDL_RendererFlip>(flip), rgb)) {
+            texture = v;
+            if (flip != 0) {
+                placed.ux.x = std::fabs(frame.ux.x);
+                placed.uy.y = -std::fabs(frame.uy.y);
+            }
+            tint = {255, 255, 255, tint.a};
+        }
+    }
     const bool copied = found.opaque && tint.a == 255;
-    if (copied) SDL_SetTextureBlendMode(found.texture, SDL_BLENDMODE_NONE);
-    painter->picture(found.texture,
-                     onWholePixels(frame, render::Box::centred(w, h), found.w, found.h), w, h,
-                     method, fill, tint);
-    if (copied) SDL_SetTextureBlendMode(found.texture, SDL_BLENDMODE_BLEND);
+    if (copied && recording) drawn.back().opaque = true;
+    if (copied) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    painter->picture(texture, onWholePixels(placed, render::Box::centred(w, h), found.w, found.h),
+                     w, h, method, fill, tint);
+    if (copied) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 // A raster within a pixel or two of the size it is drawn at is drawn at its

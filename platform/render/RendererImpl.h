@@ -69,6 +69,10 @@ struct Renderer::Impl {
     void closePads();
 
     void drawWorld(const Item& item);
+    // Where an object of the world is drawn in the view.
+    render::Frame worldFrame(const Object& o) const;
+    // Whether the first of `items` is an opaque picture over the whole view.
+    bool coversView(const std::vector<Item>& items);
     void drawWidget(const Item& item);
     void drawGui(const Gui& gui);
     void drawKeyFinger();
@@ -122,6 +126,9 @@ struct Renderer::Impl {
     Camera camera;
     std::vector<Item> worldItems, widgetItems;
     std::vector<std::size_t> guiOrder;
+    std::vector<Item> photoItems;
+    // Drawing a photo into a picture of its own, with the textures there are.
+    bool photographing = false;
     bool recording = false;
     std::vector<Renderer::Drawn> drawn;
 
