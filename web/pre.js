@@ -62,12 +62,20 @@
 // scene each showed, for the browser test and the benchmark; the first
 // frame's time since the page began to load too.
 (function () {
-  const frames = { count: 0, first: null, times: [], scenes: [], scene: '' };
+  const frames = { count: 0, first: null, times: [], scenes: [], scene: '', visited: [], byScene: {} };
   window.frockshopFrames = frames;
   Module['frockshopFramed'] = function (ms, scene) {
     if (frames.count === 0) frames.first = performance.now();
     frames.count++;
+    if (scene !== frames.scene) frames.visited.push(scene);
     frames.scene = scene;
+    // Each scene's frames in sum: how many, how many over a 60 Hz frame's
+    // 16.7 ms, the longest, and the first one it showed.
+    const s = frames.byScene[scene] || (frames.byScene[scene] = { n: 0, over: 0, max: 0, first: ms, sum: 0 });
+    s.n++;
+    s.sum += ms;
+    if (ms > 16.7) s.over++;
+    if (ms > s.max) s.max = ms;
     // The last minute of them is plenty for any measure.
     if (frames.times.length >= 3600) {
       frames.times.shift();
@@ -77,3 +85,8 @@
     frames.scenes.push(scene);
   };
 })();
+
+// A run that ends (the built-in player's, ?autoplay=N) says how: 0 when whole.
+Module['frockshopEnded'] = function (code) {
+  window.frockshopEnded = { code: code, frames: window.frockshopFrames.count };
+};

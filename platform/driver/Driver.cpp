@@ -191,7 +191,7 @@ int Driver::run() {
                 emscripten_get_now() - began, d.engine_.activeSceneName().c_str());
             if (goesOn) return;
             emscripten_cancel_main_loop();
-            d.finishRun();
+            EM_ASM({ if (Module.frockshopEnded) Module.frockshopEnded($0); }, d.finishRun());
         },
         this, 0, 1);
     return 0;

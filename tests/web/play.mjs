@@ -9,11 +9,11 @@
 //
 // The page is asked only where things are (platform/web/PageQueries.cpp) and
 // which scene is on screen; every press is a touch on the canvas.
-import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { browserArgs, findChromium, startServer } from './browser.mjs';
 
 const site = resolve(process.argv[2] || 'build-web/site');
 const shots = resolve(process.argv[3] || 'build-web/shots');
@@ -26,34 +26,6 @@ function check(what, ok, detail = '') {
   if (ok) passes++;
   else failures++;
   console.log(`${ok ? 'ok' : 'FAILED'}: ${what}${detail ? ' (' + detail + ')' : ''}`);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
-
-// The server prints its address once it listens.
-function startServer() {
-  const server = spawn('python3', [resolve('web/serve.py'), site, '0'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  return new Promise((done, failed) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/serving (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (m) done({ server, url: m[1] });
-    });
-    server.on('exit', (code) => failed(new Error('the server ended: ' + code)));
-  });
 }
 
 // Waits for a sign from the page, frame by frame; fails after `seconds`.
@@ -181,12 +153,10 @@ async function open(context, url) {
 }
 
 async function main() {
-  const { server, url } = await startServer();
+  const { server, url } = await startServer(site);
   const profile = mkdtempSync(join(tmpdir(), 'frockshop-browser-'));
-  const args = ['--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-default-apps'];
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args,
+    executablePath: findChromium(), headless: true, args: browserArgs,
     viewport: tablet, hasTouch: true, deviceScaleFactor: 1,
   });
   // The page loads only its own files.
