@@ -48,7 +48,6 @@ class Plan {
     Plan& state();
     Plan& then(const Plan& more);
 
-    bool empty() const { return commands_.empty(); }
     const std::vector<Command>& commands() const { return commands_; }
 
   private:
