@@ -155,7 +155,7 @@ TEST(TailorShopChoice, ASecondClothCountsOnlyOnceTheRollStopsAndLeavesOneSheet) 
         EXPECT_EQ(g.find("ClothRoll")->sprite->picture->name,
                   "cloth_roll_" + std::to_string(c.laid));
         EXPECT_NEAR(g.find("ClothRoll")->position().x, kRollEnd.x, 1e-4f);
-        EXPECT_EQ(g.find("Shop")->get<LayoutSheet>()->k, c.laid);
+        EXPECT_EQ(g.find("Shop")->get<LayoutSheet>()->laidCloth, c.laid);
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(TailorShop, ButtonsPressedOutOfTurnDoNothing) {
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(g.usable(cloth(i)));
     g.tap(cloth(0));
     g.seconds(1.2);
-    EXPECT_EQ(shop->k, 3);
+    EXPECT_EQ(shop->laidCloth, 3);
     EXPECT_FLOAT_EQ(fill(sheet(3)), 1);
     EXPECT_FLOAT_EQ(fill(sheet(0)), 0);
     g.tap("BtnRubber");
@@ -226,7 +226,7 @@ TEST_F(TailorShop, TheTapeCountsOnlyOncePulledOntoItsMark) {
     EXPECT_FALSE(g.usable("BtnRubber"));
     EXPECT_EQ(hint(), "Indicator (2)");
 
-    pullTapeTo(shop->limit + 0.05f);
+    pullTapeTo(shop->tapeLimitX + 0.05f);
     EXPECT_FALSE(shop->tapeReached()) << "not yet past the mark";
     pullTapeTo(at("TapeMark").x);
     EXPECT_TRUE(shop->tapeReached()) << "pulled onto the mark, it has passed it";

@@ -30,26 +30,26 @@ constexpr float kUnrollTime = 1.075f;
 }  // namespace
 
 void LayoutSheet::bind(frock::Fields& f) {
-    f("go", go);
-    f("sr", sr);
+    f("go", found);
+    f("sr", foundSprite);
     f("tape", tape);
     f("rubber", rubber);
     f("line", line);
     f("tapeLine", tapeLine);
-    f("k", k);
-    f("arrayOfRollTextures", arrayOfRollTextures);
-    f("gob", gob);
-    f("clothButton", clothButton);
-    f("deviceButton", deviceButton);
-    f("bnext", bnext);
-    f("scissor", scissor);
-    f("cutPiece", cutPiece);
-    f("ps", ps);
-    f("adsu", adsu);
-    f("adio", adio);
-    f("limit", limit);
-    f("aud", aud);
-    f("indicator", indicator);
+    f("k", laidCloth);
+    f("arrayOfRollTextures", rollByCloth);
+    f("gob", sheets);
+    f("clothButton", clothButtons);
+    f("deviceButton", toolButtons);
+    f("bnext", nextButton);
+    f("scissor", scissors);
+    f("cutPiece", cutPieceByCloth);
+    f("ps", cutSparkle);
+    f("adsu", cheer);
+    f("adio", fanfare);
+    f("limit", tapeLimitX);
+    f("aud", tapeSound);
+    f("indicator", hands);
     f("tapeMark", tapeMark);
 }
 
@@ -58,44 +58,44 @@ void LayoutSheet::start() {
 }
 
 void LayoutSheet::sheetlayout(int i) {
-    if (done) return;
+    if (rolling_) return;
     // A cloth the scene has no sheet for cannot be laid out, nor chosen.
-    const frock::ObjectRef sheet = frock::at(gob, i);
+    const frock::ObjectRef sheet = frock::at(sheets, i);
     if (!sheet) return;
-    done = true;
-    frock::at(deviceButton, 0).setInteractable(true);
-    emptySheet(k);
-    go = game().find("ClothRoll");
-    go.setPosition(kRollStart);
-    sr = frock::SpriteRef(go);
-    if (const frock::PictureRef picture = frock::at(arrayOfRollTextures, i); picture && sr)
-        sr->picture = picture;
-    sr.setAlpha(255);
+    rolling_ = true;
+    frock::at(toolButtons, 0).setInteractable(true);
+    emptySheet(laidCloth);
+    found = game().find("ClothRoll");
+    found.setPosition(kRollStart);
+    foundSprite = frock::SpriteRef(found);
+    if (const frock::PictureRef picture = frock::at(rollByCloth, i); picture && foundSprite)
+        foundSprite->picture = picture;
+    foundSprite.setAlpha(255);
     tweens().fill(sheet, 1, kUnrollTime);
-    tweens().move(go, kRollEnd, kRollTime).onComplete([this, i] {
-        k = i;
-        done = false;
+    tweens().move(found, kRollEnd, kRollTime).onComplete([this, i] {
+        laidCloth = i;
+        rolling_ = false;
     });
     if (hint_ == kChooseCloth) showHint(kTapeButton);
 }
 
 void LayoutSheet::displayTape() {
-    for (int i = 0; i < 5; ++i) frock::at(clothButton, i).setInteractable(false);
+    for (int i = 0; i < 5; ++i) frock::at(clothButtons, i).setInteractable(false);
     tape.setAlpha(255);
-    frock::at(deviceButton, 0).setInteractable(false);
+    frock::at(toolButtons, 0).setInteractable(false);
     tapeMark.setAlpha(255);
     showHint(kPullTape);
 }
 
 void LayoutSheet::displayRubber() {
-    frock::at(deviceButton, 1).setInteractable(false);
+    frock::at(toolButtons, 1).setInteractable(false);
     rubber.setAlpha(255);
     line.show();
     showHint(kRubLine);
 }
 
 void LayoutSheet::ScissorAction() {
-    scissor.show();
+    scissors.show();
     tape.setAlpha(0);
     tapeLine.setFill(0);
     tapeMark.setAlpha(0);
@@ -108,63 +108,63 @@ void LayoutSheet::NextScene() {
 }
 
 void LayoutSheet::update() {
-    if (tape && tape.position().x < limit && !reached) {
-        aud.setEnabled(false);
+    if (tape && tape.position().x < tapeLimitX && !tapeReached_) {
+        tapeSound.setEnabled(false);
         tape.detach<TapeRollDrag>();
-        frock::at(deviceButton, 1).setInteractable(true);
-        reached = true;
+        frock::at(toolButtons, 1).setInteractable(true);
+        tapeReached_ = true;
         showHint(kRubberButton);
-    } else if (cut) {
-        DisplayCutPiece(k);
-        bnext.setInteractable(true);
+    } else if (cutDone_) {
+        DisplayCutPiece(laidCloth);
+        nextButton.setInteractable(true);
         showHint(kNextButton);
     } else if (scissorcut) {
         finishCut();
     }
     // The rubber enables the scissors button itself, after its last segment.
-    if (hint_ == kRubLine && frock::at(deviceButton, 2).interactable()) showHint(kScissorsButton);
+    if (hint_ == kRubLine && frock::at(toolButtons, 2).interactable()) showHint(kScissorsButton);
 }
 
 void LayoutSheet::finishCut() {
-    scissor.hide();
-    ps.play();
-    adsu.play();
-    adio.play();
-    frock::at(deviceButton, 2).setInteractable(false);
-    go = game().find("ClothRoll");
-    sr = frock::SpriteRef(go);
-    go.setAlpha(0);
-    emptySheet(k);
+    scissors.hide();
+    cutSparkle.play();
+    cheer.play();
+    fanfare.play();
+    frock::at(toolButtons, 2).setInteractable(false);
+    found = game().find("ClothRoll");
+    foundSprite = frock::SpriteRef(found);
+    found.setAlpha(0);
+    emptySheet(laidCloth);
     tweens().fill(game().find("Line"), 0, 0);
     scissorcut = false;
-    cut = true;
+    cutDone_ = true;
     showHint(kNoHint);
 }
 
 void LayoutSheet::DisplayCutPiece(int num) {
-    go = game().find("CutSheet");
-    sr = frock::SpriteRef(go);
-    if (const frock::PictureRef picture = frock::at(cutPiece, num); picture && sr)
-        sr->picture = picture;
-    sr.setAlpha(255);
-    cut = false;
+    found = game().find("CutSheet");
+    foundSprite = frock::SpriteRef(found);
+    if (const frock::PictureRef picture = frock::at(cutPieceByCloth, num); picture && foundSprite)
+        foundSprite->picture = picture;
+    foundSprite.setAlpha(255);
+    cutDone_ = false;
 }
 
 // At once, and for good: a sheet still unrolling would otherwise go on
 // filling after it was emptied and show round the next cloth.
 void LayoutSheet::emptySheet(int cloth) {
-    const frock::ObjectRef sheet = frock::at(gob, cloth);
+    const frock::ObjectRef sheet = frock::at(sheets, cloth);
     tweens().stop(sheet, frock::TweenKind::Fill);
     tweens().fill(sheet, 0, 0);
 }
 
 void LayoutSheet::showHint(Hint h) {
-    for (int i = 0; i < static_cast<int>(indicator.size()); ++i)
-        frock::at(indicator, i).setAlpha(i == h ? 255 : 0);
+    for (int i = 0; i < static_cast<int>(hands.size()); ++i)
+        frock::at(hands, i).setAlpha(i == h ? 255 : 0);
     hint_ = h;
 }
 
 frock::Routine LayoutSheet::NextLevel() {
-    PlayerChoices::cloth = k;
+    PlayerChoices::cloth = laidCloth;
     return LoadingScene::LoadSceneAfterPause(Scene::MachineRepair);
 }

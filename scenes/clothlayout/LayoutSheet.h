@@ -15,26 +15,26 @@ class LayoutSheet : public frock::Behaviour {
     // by `markersCut`.
     static bool scissorcut;
 
-    frock::ObjectRef go;    // the object last looked up by name
-    frock::SpriteRef sr;    // and its sprite
-    frock::ObjectRef tape;  // the tape roll
+    frock::ObjectRef found;        // the object last looked up by name
+    frock::SpriteRef foundSprite;  // and its sprite
+    frock::ObjectRef tape;         // the tape roll
     frock::ObjectRef rubber;
     frock::ObjectRef line;  // the line to trace, hidden until the rubber comes out
     frock::ImageRef tapeLine;
-    int k = 0;  // the cloth whose sheet is laid out
-    std::vector<frock::PictureRef> arrayOfRollTextures;
-    std::vector<frock::ObjectRef> gob;  // the sheets, revealed by their fill
-    std::vector<frock::ButtonRef> clothButton;
-    std::vector<frock::ButtonRef> deviceButton;  // tape, rubber, scissors
-    frock::ButtonRef bnext;
-    frock::ObjectRef scissor;
-    std::vector<frock::PictureRef> cutPiece;
-    frock::EffectRef ps;
-    frock::SoundRef adsu, adio;
-    float limit = 0;  // the tape roll must pass left of this x
-    frock::SoundRef aud;
+    int laidCloth = 0;  // the cloth whose sheet is laid out
+    std::vector<frock::PictureRef> rollByCloth;
+    std::vector<frock::ObjectRef> sheets;  // revealed by their fill
+    std::vector<frock::ButtonRef> clothButtons;
+    std::vector<frock::ButtonRef> toolButtons;  // tape, rubber, scissors
+    frock::ButtonRef nextButton;
+    frock::ObjectRef scissors;
+    std::vector<frock::PictureRef> cutPieceByCloth;
+    frock::EffectRef cutSparkle;
+    frock::SoundRef cheer, fanfare;
+    float tapeLimitX = 0;  // the tape roll must pass left of this x
+    frock::SoundRef tapeSound;
     // The hint hands, one a step in the order of `Hint`.
-    std::vector<frock::ObjectRef> indicator;
+    std::vector<frock::ObjectRef> hands;
     frock::ObjectRef tapeMark;  // where the tape roll must be pulled to
 
     // What each hand in `indicator` shows.
@@ -64,8 +64,8 @@ class LayoutSheet : public frock::Behaviour {
     void markersCut() { scissorcut = true; }
     void DisplayCutPiece(int num);
 
-    bool rolling() const { return done; }
-    bool tapeReached() const { return reached; }
+    bool rolling() const { return rolling_; }
+    bool tapeReached() const { return tapeReached_; }
     Hint hint() const { return hint_; }
     static const frock::Registered registration;
 
@@ -75,8 +75,8 @@ class LayoutSheet : public frock::Behaviour {
     void emptySheet(int cloth);
     void showHint(Hint h);
 
-    bool done = false;
-    bool cut = false;
-    bool reached = false;
+    bool rolling_ = false;
+    bool cutDone_ = false;
+    bool tapeReached_ = false;
     Hint hint_ = kNoHint;
 };

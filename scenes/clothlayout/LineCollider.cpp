@@ -15,19 +15,19 @@ void removeCircleCollider(frock::Object& o) {
 }  // namespace
 
 void LineCollider::start() {
-    i = 0;
-    k = 0;
+    nextSegment_ = 0;
+    traced_ = 0;
 }
 
 void LineCollider::onContactBegin(const frock::Contact& c) {
-    const frock::ObjectRef segment = frock::at(line, i);
+    const frock::ObjectRef segment = frock::at(segments, nextSegment_);
     if (!segment || c.name != segment->name()) return;
     segment.setAlpha(0);
     audio.setEnabled(true);
     // Five segments fill the line; the last three keep it full.
-    k += 0.2f;
-    lineImage.setFill(k);
-    if (++i == kSegments) {
+    traced_ += 0.2f;
+    lineImage.setFill(traced_);
+    if (++nextSegment_ == kSegments) {
         removeCircleCollider(object());
         audio.setEnabled(false);
         rubberDevice.setAlpha(0);

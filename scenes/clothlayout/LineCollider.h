@@ -9,14 +9,14 @@
 // one filling the traced line a little more, with a short squeak.
 class LineCollider : public frock::Behaviour {
   public:
-    std::vector<frock::ObjectRef> line;  // the segments, in tracing order
-    frock::ImageRef lineImage;           // the traced line
-    frock::ButtonRef scissor;            // the scissors button, usable once traced
-    frock::ObjectRef rubberDevice;       // the rubber's picture, faded once traced
+    std::vector<frock::ObjectRef> segments;  // in tracing order
+    frock::ImageRef lineImage;               // the traced line
+    frock::ButtonRef scissor;                // the scissors button, usable once traced
+    frock::ObjectRef rubberDevice;           // the rubber's picture, faded once traced
     frock::SoundRef audio;
 
     void bind(frock::Fields& f) override {
-        f("line", line);
+        f("line", segments);
         f("lineImage", lineImage);
         f("scissor", scissor);
         f("rubberDevice", rubberDevice);
@@ -25,14 +25,14 @@ class LineCollider : public frock::Behaviour {
     void start() override;
     void onContactBegin(const frock::Contact& c) override;
 
-    int nextSegment() const { return i; }
-    float traced() const { return k; }
+    int nextSegment() const { return nextSegment_; }
+    float traced() const { return traced_; }
     static constexpr int kSegments = 8;
     static const frock::Registered registration;
 
   private:
     frock::Routine PlayAudio();
 
-    int i = 0;
-    float k = 0;
+    int nextSegment_ = 0;
+    float traced_ = 0;
 };

@@ -8,16 +8,16 @@ const frock::Registered ScissorCut::registration =
     frock::registerBehaviour<ScissorCut>("ScissorCut");
 
 void ScissorCut::start() {
-    c = 0;
-    ch = 1;
+    nextMarker_ = 0;
+    remaining_ = 1;
 }
 
 void ScissorCut::onContactBegin(const frock::Contact& contact) {
-    const frock::ObjectRef marker = frock::at(col, c);
+    const frock::ObjectRef marker = frock::at(markers, nextMarker_);
     if (!marker || contact.name != marker->name()) return;
-    ch -= 0.15f;
-    tweens().fill(line.ref(), ch, 0);
+    remaining_ -= 0.15f;
+    tweens().fill(line.ref(), remaining_, 0);
     marker.remove();
-    if (++c != kMarkers) return;
+    if (++nextMarker_ != kMarkers) return;
     if (LayoutSheet* sheet = game().behaviour<LayoutSheet>()) sheet->markersCut();
 }

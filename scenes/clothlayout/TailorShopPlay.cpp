@@ -62,8 +62,8 @@ TailorShopProgress tailorShopProgress(frock::Engine& e) {
     p.segments = tracer->nextSegment();
     p.markers = cutter->nextMarker();
     p.scissorsOut = e.world().find("Scissors") != nullptr || p.markers == ScissorCut::kMarkers;
-    p.segmentsLeft = placesFrom(tracer->line, p.segments);
-    p.markersLeft = placesFrom(cutter->col, p.markers);
+    p.segmentsLeft = placesFrom(tracer->segments, p.segments);
+    p.markersLeft = placesFrom(cutter->markers, p.markers);
     if (const frock::Object* mark = shop->tapeMark.get()) p.tapeMark = mark->position().xy();
     if (const frock::Object* tape = shop->tape.get()) p.tapeAt = tape->position().xy();
     for (const auto& c : scissors->colliders)

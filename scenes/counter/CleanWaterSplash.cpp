@@ -13,11 +13,11 @@ const frock::Registered CleanWaterSplash::registration =
 
 void CleanWaterSplash::bind(frock::Fields& f) {
     f("water", water);
-    f("asur", asur);
-    f("psy", psy);
-    f("Ind1", Ind1);
-    f("Ind2", Ind2);
-    f("Ind3", Ind3);
+    f("asur", splashSound);
+    f("psy", splash);
+    f("Ind1", firstMopHand);
+    f("Ind2", secondMopHand);
+    f("Ind3", brushHand);
     f("mop", mop);
 }
 
@@ -43,19 +43,19 @@ void CleanWaterSplash::update() {
 }
 
 void CleanWaterSplash::stroke() {
-    k -= ScrubStroke::kFade;
-    water.setAlpha(static_cast<int>(k));
-    asur.play();
-    if (k >= 0) return;
+    waterAlpha_ -= ScrubStroke::kFade;
+    water.setAlpha(static_cast<int>(waterAlpha_));
+    splashSound.play();
+    if (waterAlpha_ >= 0) return;
     scrub_.end();
-    psy.play();
+    splash.play();
     removeShape(water, frock::ShapeKind::Capsule);
-    Ind1.remove();
-    Ind2.remove();
+    firstMopHand.remove();
+    secondMopHand.remove();
     // A glide home from an earlier let-go would fight this one.
     tweens().stop(mop, frock::TweenKind::Move);
     tweens().move(mop, MopDrag::home, 0.5f);
     mop.detach<MopDrag>();
-    Ind3.setAlpha(255);
+    brushHand.setAlpha(255);
     if (RegisterScene* shop = game().behaviour<RegisterScene>()) shop->cleaned();
 }

@@ -11,25 +11,25 @@
 class CleanWaterSplash : public frock::Behaviour {
   public:
     frock::ObjectRef water;
-    frock::SoundRef asur;
-    frock::EffectRef psy;
-    frock::ObjectRef Ind1, Ind2;  // the mop's pair of hints
-    frock::ObjectRef Ind3;        // the brush's hint
+    frock::SoundRef splashSound;
+    frock::EffectRef splash;
+    frock::ObjectRef firstMopHand, secondMopHand;  // the mop's pair of hints
+    frock::ObjectRef brushHand;                    // the brush's hint
     frock::ObjectRef mop;
 
     void bind(frock::Fields& f) override;
-    void start() override { k = 255; }
+    void start() override { waterAlpha_ = 255; }
     void update() override;
     void onContactBegin(const frock::Contact& contact) override;
     void onContactEnd(const frock::Contact& contact) override;
 
-    float alpha() const { return k; }
+    float alpha() const { return waterAlpha_; }
     static const frock::Registered registration;
 
   private:
     bool isWater(const frock::Contact& contact) const;
     void stroke();
 
-    float k = 255;
+    float waterAlpha_ = 255;
     ScrubStroke scrub_;
 };

@@ -11,27 +11,27 @@ const frock::Registered CoinCollider::registration =
         .stat("recvisible", &CoinCollider::recvisible);
 
 void CoinCollider::bind(frock::Fields& f) {
-    f("gobj", gobj);
+    f("gobj", till);
     f("receipt", receipt);
-    f("coin", coin);
-    f("ads", ads);
-    f("psys", psys);
-    f("Ind7", Ind7);
-    f("Ind8", Ind8);
-    f("Ind9", Ind9);
+    f("coin", coins);
+    f("ads", coinsSound);
+    f("psys", payBurst);
+    f("Ind7", firstCoinTowerHand);
+    f("Ind8", secondCoinTowerHand);
+    f("Ind9", receiptHand);
     f("coinTower", coinTower);
 }
 
 void CoinCollider::onContactBegin(const frock::Contact& contact) {
-    if (!recvisible || !RegisterScene::coinsOut || !gobj || contact.name != gobj->name()) return;
-    for (const auto& c : coin) c.setAlpha(0);
-    ads.play();
-    psys.play();
+    if (!recvisible || !RegisterScene::coinsOut || !till || contact.name != till->name()) return;
+    for (const auto& c : coins) c.setAlpha(0);
+    coinsSound.play();
+    payBurst.play();
     recvisible = false;
-    Ind7.remove();
-    Ind8.remove();
+    firstCoinTowerHand.remove();
+    secondCoinTowerHand.remove();
     coinTower.remove();
     if (!receipt.has<ReceiptDrag>()) receipt.attach<ReceiptDrag>();
-    Ind9.setAlpha(255);
-    game().trace("payment", "coins", static_cast<long long>(coin.size()));
+    receiptHand.setAlpha(255);
+    game().trace("payment", "coins", static_cast<long long>(coins.size()));
 }

@@ -10,13 +10,13 @@
 // handed over.
 class CoinCollider : public frock::Behaviour {
   public:
-    frock::ObjectRef gobj;  // the till
+    frock::ObjectRef till;
     frock::ObjectRef receipt;
-    std::vector<frock::ObjectRef> coin;
-    frock::SoundRef ads;
-    frock::EffectRef psys;
-    frock::ObjectRef Ind7, Ind8;  // the coin tower's pair of hints
-    frock::ObjectRef Ind9;        // the receipt's hint
+    std::vector<frock::ObjectRef> coins;
+    frock::SoundRef coinsSound;
+    frock::EffectRef payBurst;
+    frock::ObjectRef firstCoinTowerHand, secondCoinTowerHand;  // the coin tower's pair of hints
+    frock::ObjectRef receiptHand;                              // the receipt's hint
     frock::ObjectRef coinTower;
 
     // From the end of the scan until the payment; set only by `scanned`.

@@ -11,20 +11,20 @@ const frock::Registered RecieptCollision::registration =
         .stat("given", &RecieptCollision::given);
 
 void RecieptCollision::bind(frock::Fields& f) {
-    f("body", body);
-    f("go", go);
+    f("body", customer);
+    f("go", receipt);
     f("bags", bags);
-    f("pas", pas);
-    f("Ind9", Ind9);
-    f("Ind10", Ind10);
+    f("pas", handBurst);
+    f("Ind9", firstReceiptHand);
+    f("Ind10", secondReceiptHand);
 }
 
 void RecieptCollision::onContactBegin(const frock::Contact& contact) {
     // A second touch would take the bags again and send the customer off a
     // second time, with the end's burst and sounds once more.
-    if (handed || !body || contact.name != body->name()) return;
-    handed = true;
-    pas.play();
+    if (handed_ || !customer || contact.name != customer->name()) return;
+    handed_ = true;
+    handBurst.play();
     game().trace("handover", "given", 1);
     startRoutine(&RecieptCollision::BagsTaken);
 }
@@ -34,7 +34,7 @@ frock::Routine RecieptCollision::BagsTaken() {
     bags.remove();
     given = true;
     if (RegisterScene* shop = game().behaviour<RegisterScene>()) shop->bagsTaken();
-    Ind9.remove();
-    Ind10.remove();
-    go.remove();
+    firstReceiptHand.remove();
+    secondReceiptHand.remove();
+    receipt.remove();
 }

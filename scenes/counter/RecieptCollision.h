@@ -8,11 +8,11 @@
 // often the receipt is brought back to the customer.
 class RecieptCollision : public frock::Behaviour {
   public:
-    frock::ObjectRef body;  // the customer
-    frock::ObjectRef go;    // taken with the bags
+    frock::ObjectRef customer;
+    frock::ObjectRef receipt;  // taken with the bags
     frock::ObjectRef bags;
-    frock::EffectRef pas;
-    frock::ObjectRef Ind9, Ind10;  // the receipt's pair of hints
+    frock::EffectRef handBurst;
+    frock::ObjectRef firstReceiptHand, secondReceiptHand;  // the receipt's pair of hints
 
     // The bags have been taken; the counter clears it as the customer goes.
     static bool given;
@@ -23,11 +23,11 @@ class RecieptCollision : public frock::Behaviour {
     void start() override { given = false; }
     void onContactBegin(const frock::Contact& contact) override;
 
-    bool handedOver() const { return handed; }
+    bool handedOver() const { return handed_; }
     static const frock::Registered registration;
 
   private:
     frock::Routine BagsTaken();
 
-    bool handed = false;
+    bool handed_ = false;
 };

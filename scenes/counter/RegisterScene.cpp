@@ -32,89 +32,90 @@ constexpr tools::HandPointing kPointing[] = {
 }  // namespace
 
 void RegisterScene::bind(frock::Fields& f) {
-    f("animal", animal);
-    f("animalsprite", animalsprite);
+    f("animal", customerByAnimal);
+    f("animalsprite", customer);
     f("coins", coins);
-    f("next", next);
-    f("wheel", wheel);
+    f("next", nextButton);
+    f("wheel", wheels);
     f("belt", belt);
-    f("aus", aus);
-    f("pars", pars);
-    f("ads", ads);
-    f("adce", adce);
-    f("auds", auds);
-    f("indicator", indicator);
-    f("scanCollider", scanCollider);
+    f("aus", steps);
+    f("pars", beltBurst);
+    f("ads", cheer);
+    f("adce", beltSound);
+    f("auds", fanfare);
+    f("indicator", hands);
+    f("scanCollider", scanner);
     f("bags", bags);
 }
 
 void RegisterScene::start() {
-    cleaning = false;
-    moved = false;
+    cleaning_ = false;
+    arrived_ = false;
     bagsTaken_ = false;
     GameManager::showAds = true;
     // A visit left half way (the back key, a jump) must not leave the next
     // one counting from where it stopped.
     c = 0;
     coinsOut = false;
-    srr = frock::SpriteRef(animalsprite);
+    customerSprite_ = frock::SpriteRef(customer);
     // An animal this scene has no picture for keeps the one the file shows.
-    if (const frock::PictureRef p = frock::at(animal, PlayerChoices::animal); p && srr)
-        srr->picture = p;
-    srr.setAlpha(255);
-    tools::keepPointing(tweens(), indicator, kPointing);
+    if (const frock::PictureRef p = frock::at(customerByAnimal, PlayerChoices::animal);
+        p && customerSprite_)
+        customerSprite_->picture = p;
+    customerSprite_.setAlpha(255);
+    tools::keepPointing(tweens(), hands, kPointing);
 }
 
 void RegisterScene::update() {
-    if (moved) {
+    if (arrived_) {
         for (const auto& coin : coins) coin.setAlpha(255);
         coinsOut = true;
-        moved = false;
+        arrived_ = false;
         game().trace("coins_shown", "coins", static_cast<long long>(coins.size()));
     } else if (c == 2) {
-        cleaning = true;
-        if (frock::Object* o = scanCollider.get(); o && o->pick) o->pick->enabled = true;
+        cleaning_ = true;
+        if (frock::Object* o = scanner.get(); o && o->pick) o->pick->enabled = true;
         if (frock::Object* o = bags.get(); o && o->body) {
             o->body->freezePosition = false;
             o->body->freezeRotation = true;
         }
         c = 0;
         game().trace("counter_clean", "c", 2);
-    } else if (cleaning) {
-        pars.play();
-        ads.play();
-        adce.play();
-        for (const auto& w : wheel) frock::AnimatorRef(w).setEnabled(true);
+    } else if (cleaning_) {
+        beltBurst.play();
+        cheer.play();
+        beltSound.play();
+        for (const auto& w : wheels) frock::AnimatorRef(w).setEnabled(true);
         if (frock::Object* o = belt.get())
             for (const auto& col : o->colliders)
                 if (col->surfaceSpeed) col->surfaceDriveOn = true;
         startRoutine(&RegisterScene::Move);
-        cleaning = false;
-        game().trace("belt_start", "wheels", static_cast<long long>(wheel.size()));
+        cleaning_ = false;
+        game().trace("belt_start", "wheels", static_cast<long long>(wheels.size()));
     } else if (bagsTaken_) {
         bagsTaken_ = false;
         RecieptCollision::given = false;
         customerCollider(false);
         game().trace("walk_off", "animal", PlayerChoices::animal);
-        tweens().move(animalsprite, kGone, kWalkSeconds).onComplete([this] {
-            next.setInteractable(true);
-            pars.play();
-            ads.play();
-            auds.play();
+        tweens().move(customer, kGone, kWalkSeconds).onComplete([this] {
+            nextButton.setInteractable(true);
+            beltBurst.play();
+            cheer.play();
+            fanfare.play();
         });
     }
 }
 
 void RegisterScene::customerCollider(bool on) const {
-    if (frock::Collider* box = shapeOf(animalsprite, frock::ShapeKind::Box)) box->enabled = on;
+    if (frock::Collider* box = shapeOf(customer, frock::ShapeKind::Box)) box->enabled = on;
 }
 
 frock::Routine RegisterScene::Move() {
-    aus.play();
+    steps.play();
     co_await frock::wait(1);
-    tweens().move(animalsprite, kAtCounter, kWalkSeconds).onComplete([this] {
+    tweens().move(customer, kAtCounter, kWalkSeconds).onComplete([this] {
         customerCollider(true);
-        moved = true;
+        arrived_ = true;
         game().trace("customer_arrived", "animal", PlayerChoices::animal);
     });
 }

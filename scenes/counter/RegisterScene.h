@@ -13,17 +13,17 @@
 // room.
 class RegisterScene : public frock::Behaviour {
   public:
-    std::vector<frock::PictureRef> animal;  // by chosen animal
-    frock::ObjectRef animalsprite;          // the customer
+    std::vector<frock::PictureRef> customerByAnimal;  // by chosen animal
+    frock::ObjectRef customer;
     std::vector<frock::ObjectRef> coins;
-    frock::ButtonRef next;
-    std::vector<frock::ObjectRef> wheel;
+    frock::ButtonRef nextButton;
+    std::vector<frock::ObjectRef> wheels;
     frock::ObjectRef belt;
-    frock::SoundRef aus;  // the customer's steps
-    frock::EffectRef pars;
-    frock::SoundRef ads, adce, auds;
-    std::vector<frock::ObjectRef> indicator;  // "Indicator", "Indicator (1)" ... "Indicator (10)"
-    frock::ObjectRef scanCollider;            // pressed only once the counter is clean
+    frock::SoundRef steps;  // the customer's
+    frock::EffectRef beltBurst;
+    frock::SoundRef cheer, beltSound, fanfare;
+    std::vector<frock::ObjectRef> hands;  // "Indicator", "Indicator (1)" ... "Indicator (10)"
+    frock::ObjectRef scanner;             // pressed only once the counter is clean
     frock::ObjectRef bags;
 
     // Cleaning tasks done: the water and the webs, in either order; only
@@ -55,8 +55,8 @@ class RegisterScene : public frock::Behaviour {
     frock::Routine NextLevel();
     void customerCollider(bool on) const;
 
-    frock::SpriteRef srr;
-    bool moved = false;
-    bool cleaning = false;
+    frock::SpriteRef customerSprite_;
+    bool arrived_ = false;
+    bool cleaning_ = false;
     bool bagsTaken_ = false;
 };

@@ -13,42 +13,42 @@ const frock::Registered ScannerCollision::registration =
 
 void ScannerCollision::bind(frock::Fields& f) {
     f("shoppingBags", shoppingBags);
-    f("light", light);
+    f("light", scannerLight);
     f("receipt", receipt);
-    f("scan", scan);
-    f("aus", aus);
-    f("Ind5", Ind5);
-    f("Ind6", Ind6);
-    f("Ind7", Ind7);
+    f("scan", scanner);
+    f("aus", beep);
+    f("Ind5", firstScannerHand);
+    f("Ind6", secondScannerHand);
+    f("Ind7", coinTowerHand);
     f("coinTower", coinTower);
 }
 
 void ScannerCollision::onContactBegin(const frock::Contact& contact) {
     if (!shoppingBags || contact.name != shoppingBags->name()) return;
-    aus.play();
-    light.setAlpha(255);
+    beep.play();
+    scannerLight.setAlpha(255);
     receipt.setAlpha(255);
     frock::SoundRef(receipt).play();
-    Ind5.remove();
-    Ind6.remove();
-    scan.detach<ScannerDrag>();
+    firstScannerHand.remove();
+    secondScannerHand.remove();
+    scanner.detach<ScannerDrag>();
     removeShape(object(), frock::ShapeKind::Circle);
-    scanning = true;
-    tweens().stop(scan, frock::TweenKind::Move);
-    tweens().move(scan, ScannerDrag::home, kHomeSeconds).onComplete([this] {
-        scanning = false;
-        light.setAlpha(0);
+    scanning_ = true;
+    tweens().stop(scanner, frock::TweenKind::Move);
+    tweens().move(scanner, ScannerDrag::home, kHomeSeconds).onComplete([this] {
+        scanning_ = false;
+        scannerLight.setAlpha(0);
         if (CoinCollider* coins = game().behaviour<CoinCollider>()) coins->scanned();
     });
     startRoutine(&ScannerCollision::CoinColliders);
 }
 
 void ScannerCollision::onContactEnd(const frock::Contact&) {
-    if (!scanning) light.setAlpha(0);
+    if (!scanning_) scannerLight.setAlpha(0);
 }
 
 frock::Routine ScannerCollision::CoinColliders() {
     co_await frock::wait(kPayAfter);
     if (!coinTower.has<CoinDrag>()) coinTower.attach<CoinDrag>();
-    Ind7.setAlpha(255);
+    coinTowerHand.setAlpha(255);
 }

@@ -9,12 +9,12 @@
 class ScannerCollision : public frock::Behaviour {
   public:
     frock::ObjectRef shoppingBags;
-    frock::ObjectRef light;
+    frock::ObjectRef scannerLight;
     frock::ObjectRef receipt;  // it has its own printing sound
-    frock::ObjectRef scan;     // the scanner, carrying ScannerDrag
-    frock::SoundRef aus;
-    frock::ObjectRef Ind5, Ind6;  // the scanner's pair of hints
-    frock::ObjectRef Ind7;        // the coin tower's hint
+    frock::ObjectRef scanner;  // carrying ScannerDrag
+    frock::SoundRef beep;
+    frock::ObjectRef firstScannerHand, secondScannerHand;  // the scanner's pair of hints
+    frock::ObjectRef coinTowerHand;                        // the coin tower's hint
     frock::ObjectRef coinTower;
 
     static constexpr float kHomeSeconds = 0.3f;
@@ -31,5 +31,5 @@ class ScannerCollision : public frock::Behaviour {
     // From the scan until the scanner is back home. The scan takes the
     // head's collider away, and the end notice that brings is not the
     // scanner leaving the bags: the light stays on until the scanner is home.
-    bool scanning = false;
+    bool scanning_ = false;
 };

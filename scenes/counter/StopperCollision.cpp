@@ -4,9 +4,9 @@ const frock::Registered StopperCollision::registration =
     frock::registerBehaviour<StopperCollision>("StopperCollision");
 
 void StopperCollision::onContactBegin(const frock::Contact& contact) {
-    frock::Object* bags = b.get();
-    if (!bags || contact.name != bags->name() || !bags->body) return;
-    bags->body->gravityScale = 0;
-    bags->body->freezePosition = true;
-    bags->body->freezeRotation = true;
+    frock::Object* o = bags.get();
+    if (!o || contact.name != o->name() || !o->body) return;
+    o->body->gravityScale = 0;
+    o->body->freezePosition = true;
+    o->body->freezeRotation = true;
 }

@@ -7,9 +7,9 @@
 // to be scanned, whatever the belt does.
 class StopperCollision : public frock::Behaviour {
   public:
-    frock::ObjectRef b;  // the bags
+    frock::ObjectRef bags;
 
-    void bind(frock::Fields& f) override { f("b", b); }
+    void bind(frock::Fields& f) override { f("b", bags); }
     void onContactBegin(const frock::Contact& contact) override;
     static const frock::Registered registration;
 };

@@ -18,20 +18,20 @@ const frock::Registered WebCleaner::registration =
 
 void WebCleaner::bind(frock::Fields& f) {
     f("web", web);
-    f("web1", web1);
-    f("adsu", adsu);
-    f("ps", ps);
-    f("ps1", ps1);
+    f("web1", secondWeb);
+    f("adsu", swish);
+    f("ps", webBurst);
+    f("ps1", secondWebBurst);
     f("brush", brush);
-    f("Ind2", Ind2);
-    f("Ind3", Ind3);
-    f("Ind4", Ind4);
-    f("Ind5", Ind5);
+    f("Ind2", brushHand);
+    f("Ind3", webHand);
+    f("Ind4", secondWebHand);
+    f("Ind5", scannerHand);
 }
 
 void WebCleaner::start() {
-    b = 255;
-    w = 255;
+    webAlpha_ = 255;
+    secondWebAlpha_ = 255;
     // A visit left half way must not leave this one a web short.
     count = 0;
     webs.clear();
@@ -52,7 +52,7 @@ void WebCleaner::brushed(const frock::ObjectRef& target, float& alpha,
                          const char* which, ScrubStroke& scrub) {
     alpha -= ScrubStroke::kFade;
     target.setAlpha(static_cast<int>(alpha));
-    adsu.play();
+    swish.play();
     if (alpha >= 0) return;
     scrub.end();
     burst.play();
@@ -72,30 +72,31 @@ void WebCleaner::onto(const frock::ObjectRef& target, ScrubStroke& scrub) {
 void WebCleaner::onContactBegin(const frock::Contact& contact) {
     if (web && contact.name == web->name()) {
         onto(web, scrubWeb_);
-        brushed(web, b, ps, Ind3, "1", scrubWeb_);
-    } else if (web1 && contact.name == web1->name()) {
-        onto(web1, scrubWeb1_);
-        brushed(web1, w, ps1, Ind4, "2", scrubWeb1_);
+        brushed(web, webAlpha_, webBurst, webHand, "1", scrubWeb_);
+    } else if (secondWeb && contact.name == secondWeb->name()) {
+        onto(secondWeb, scrubSecondWeb_);
+        brushed(secondWeb, secondWebAlpha_, secondWebBurst, secondWebHand, "2", scrubSecondWeb_);
     }
 }
 
 void WebCleaner::onContactEnd(const frock::Contact& contact) {
     if (web && contact.name == web->name()) scrubWeb_.end();
-    if (web1 && contact.name == web1->name()) scrubWeb1_.end();
+    if (secondWeb && contact.name == secondWeb->name()) scrubSecondWeb_.end();
 }
 
 void WebCleaner::update() {
     const frock::Vec2 at = object().position().xy();
-    if (scrubWeb_.frame(at)) brushed(web, b, ps, Ind3, "1", scrubWeb_);
-    if (scrubWeb1_.frame(at)) brushed(web1, w, ps1, Ind4, "2", scrubWeb1_);
+    if (scrubWeb_.frame(at)) brushed(web, webAlpha_, webBurst, webHand, "1", scrubWeb_);
+    if (scrubSecondWeb_.frame(at))
+        brushed(secondWeb, secondWebAlpha_, secondWebBurst, secondWebHand, "2", scrubSecondWeb_);
     if (count != 2) return;
-    Ind2.remove();
-    Ind3.remove();
-    Ind4.remove();
+    brushHand.remove();
+    webHand.remove();
+    secondWebHand.remove();
     tweens().stop(brush, frock::TweenKind::Move);
     tweens().move(brush, kHungUp, 0.5f);
     brush.detach<BrushDrag>();
-    Ind5.setAlpha(255);
+    scannerHand.setAlpha(255);
     if (RegisterScene* shop = game().behaviour<RegisterScene>()) shop->cleaned();
     count = 0;
 }

@@ -13,14 +13,14 @@
 // up for good and the scanner's hint shows.
 class WebCleaner : public frock::Behaviour {
   public:
-    frock::ObjectRef web, web1;
-    frock::SoundRef adsu;
-    frock::EffectRef ps, ps1;
+    frock::ObjectRef web, secondWeb;
+    frock::SoundRef swish;
+    frock::EffectRef webBurst, secondWebBurst;
     frock::ObjectRef brush;
-    frock::ObjectRef Ind2;  // the brush's hint
-    frock::ObjectRef Ind3;  // at web
-    frock::ObjectRef Ind4;  // at web1
-    frock::ObjectRef Ind5;  // the scanner's hint
+    frock::ObjectRef brushHand;  // the brush's hint
+    frock::ObjectRef webHand;
+    frock::ObjectRef secondWebHand;
+    frock::ObjectRef scannerHand;  // the scanner's hint
 
     // Webs gone since the web task last completed.
     static int count;
@@ -39,8 +39,8 @@ class WebCleaner : public frock::Behaviour {
     // is held.
     static std::vector<std::string> dirtyWebHints();
 
-    float webAlpha() const { return b; }
-    float web1Alpha() const { return w; }
+    float webAlpha() const { return webAlpha_; }
+    float web1Alpha() const { return secondWebAlpha_; }
     static const frock::Registered registration;
 
   private:
@@ -50,7 +50,7 @@ class WebCleaner : public frock::Behaviour {
     // The brush came onto a web: that stroke, and its scrubbing from here.
     void onto(const frock::ObjectRef& target, ScrubStroke& scrub);
 
-    float b = 255;
-    float w = 255;
-    ScrubStroke scrubWeb_, scrubWeb1_;
+    float webAlpha_ = 255;
+    float secondWebAlpha_ = 255;
+    ScrubStroke scrubWeb_, scrubSecondWeb_;
 };

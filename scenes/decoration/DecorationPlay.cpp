@@ -69,13 +69,13 @@ DecorationProgress decorationProgress(frock::Engine& e) {
             if (click.operation == "OpenNextScene") p.nextUsable = true;
         }
     });
-    const frock::Object* flower = decoration ? decoration->dFlower.get() : nullptr;
+    const frock::Object* flower = decoration ? decoration->dressFlower.get() : nullptr;
     if (!flower || !flower->get<FlowerDrag>()) return p;
     p.flower = flower->name();
     p.flowerAt = flower->position().xy();
     p.flowerGrip = frock::driver::gripOffset(e, *flower);
     const FlowerCollision* watcher = flower->get<FlowerCollision>();
-    const frock::Object* target = watcher ? watcher->game.get() : nullptr;
+    const frock::Object* target = watcher ? watcher->stayArea.get() : nullptr;
     if (!target) return p;
     for (const auto& c : target->colliders)
         if (c->enabled && c->shape == frock::ShapeKind::Polygon) {

@@ -14,20 +14,20 @@
 // for the dressing room and opens the cash register.
 class DressDecoration : public frock::Behaviour {
   public:
-    frock::ObjectRef dressDecor;
-    frock::ObjectRef dbutton, dFlower, dLace;
-    std::vector<frock::PictureRef> dress;  // by cloth
-    std::vector<frock::PictureRef> button, Flower, Lace;
-    frock::EffectRef psym;
-    frock::SoundRef ads;
-    frock::ButtonRef nextbut;  // greyed once pressed: the child goes on once
+    frock::ObjectRef dress;
+    frock::ObjectRef dressButton, dressFlower, dressLace;
+    std::vector<frock::PictureRef> dressByCloth;
+    std::vector<frock::PictureRef> buttonPictures, flowerPictures, lacePictures;
+    frock::EffectRef burst;
+    frock::SoundRef chime;
+    frock::ButtonRef nextButton;  // greyed once pressed: the child goes on once
 
     void bind(frock::Fields& f) override;
     void start() override;
 
-    void PlaceButton(int p) { place(dbutton, button, p, PlayerChoices::button); }
-    void PlaceFlower(int f) { place(dFlower, Flower, f, PlayerChoices::flower); }
-    void PlaceLace(int l) { place(dLace, Lace, l, PlayerChoices::lace); }
+    void PlaceButton(int p) { place(dressButton, buttonPictures, p, PlayerChoices::button); }
+    void PlaceFlower(int f) { place(dressFlower, flowerPictures, f, PlayerChoices::flower); }
+    void PlaceLace(int l) { place(dressLace, lacePictures, l, PlayerChoices::lace); }
     void OpenNextScene();
 
     static const frock::Registered registration;
@@ -37,6 +37,5 @@ class DressDecoration : public frock::Behaviour {
                int& chosen);
     frock::Routine NextLevelOpen();
 
-    frock::SpriteRef sred;
-    bool leaving = false;
+    bool leaving_ = false;
 };

@@ -16,6 +16,6 @@ void FlowerCollision::start() {
 }
 
 void FlowerCollision::onContactBegin(const frock::Contact& c) {
-    const frock::Object* target = game.get();
+    const frock::Object* target = stayArea.get();
     if (target && c.name == target->name()) placing = true;
 }

@@ -10,9 +10,9 @@ class FlowerCollision : public frock::Behaviour {
   public:
     static bool placing;
 
-    frock::ObjectRef game;  // the place the flower may stay
+    frock::ObjectRef stayArea;  // the place the flower may stay
 
-    void bind(frock::Fields& f) override { f("game", game); }
+    void bind(frock::Fields& f) override { f("game", stayArea); }
     void start() override;
     void onContactBegin(const frock::Contact& c) override;
     void onContactEnd(const frock::Contact&) override { placing = false; }
