@@ -159,6 +159,8 @@ struct ObjectRecord {
     b2Vec2 heldPosition{0, 0};  // while the position is frozen
     bool frozen = false;
     std::uint32_t seen = 0;
+    // The object's moves() when the mirror last followed it.
+    std::uint64_t followedMoves = 0;
 };
 
 ColliderRecord& recordOf(b2Fixture* f) {
@@ -354,7 +356,8 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     void syncObject(Object& o, ObjectRecord& r, bool isNew) {
         r.seen = stamp;
         const bool simulate = o.body != nullptr;
-        if (!simulate && !isNew && !o.movedSinceFollowed() && unchanged(o, r)) {
+        const bool moved = isNew || o.moves() != r.followedMoves;
+        if (!simulate && !moved && unchanged(o, r)) {
             for (const auto& cr : r.colliders) {
                 setDrive(*cr, driveOf(*cr->source));
                 cr->seen = stamp;
@@ -366,14 +369,17 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         syncColliders(o, r);
         if (!simulate) {
             // Followers stay where they were put until their object moves.
-            if (isNew || o.movedSinceFollowed()) {
+            if (moved) {
                 placeFollower(o, r.sensorFollower);
                 placeFollower(o, r.solidFollower);
             }
             dropIfEmpty(r.sensorFollower);
             dropIfEmpty(r.solidFollower);
         }
-        o.markFollowed();
+        // Read once more so the value kept is of current world values: a move
+        // from here on changes it.
+        o.position();
+        r.followedMoves = o.moves();
     }
 
     // A follower object that has not moved needs nothing while each of its

@@ -61,7 +61,7 @@ void Object::invalidate() {
     // that already are: moving a parent every frame stays cheap.
     if (!cacheValid_) return;
     cacheValid_ = false;
-    moved_ = true;
+    ++moves_;
     if (children_.empty()) return;
     // Kept between calls (one per thread: scenes are built on a worker) so
     // that moving things every frame allocates nothing.
@@ -72,7 +72,7 @@ void Object::invalidate() {
         stack.pop_back();
         if (!o->cacheValid_) continue;
         o->cacheValid_ = false;
-        o->moved_ = true;
+        ++o->moves_;
         for (Object* c : o->children_) stack.push_back(c);
     }
 }

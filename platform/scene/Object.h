@@ -205,13 +205,10 @@ class Object : public std::enable_shared_from_this<Object> {
 
     std::uint64_t serial() const { return serial_; }
 
-    // Whether the world transform or the shown state may have changed since
-    // the physics mirror last followed this object; the mirror clears it,
-    // so a still object costs it no work. Only a current cache clears it.
-    bool movedSinceFollowed() const { return moved_; }
-    void markFollowed() const {
-        if (cacheValid_) moved_ = false;
-    }
+    // Changes whenever the world transform or the shown state may have
+    // changed: a reader (the physics mirror) that keeps the value it saw,
+    // after reading the object, knows a still object costs it no work.
+    std::uint64_t moves() const { return moves_; }
 
   private:
     friend class World;
@@ -248,8 +245,9 @@ class Object : public std::enable_shared_from_this<Object> {
     Vec2 scale_{1, 1};
     mutable WorldCache cache_;
     mutable bool cacheValid_ = false;
-    // Set with every invalidation; a stale cache is therefore always marked.
-    mutable bool moved_ = true;
+    // Counted with every invalidation: the world values read since the last
+    // one are current while it stays.
+    std::uint64_t moves_ = 0;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::uint64_t serial_ = 0;
 };
