@@ -41,6 +41,9 @@
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
+    // The page is the game's display: SDL's driver for it, named as a
+    // desktop names its display.
+    ENV['SDL_VIDEODRIVER'] = 'emscripten';
     FS.mkdir('/frockshop');
     FS.mount(IDBFS, {}, '/frockshop');
     addRunDependency('frockshop-saved-files');

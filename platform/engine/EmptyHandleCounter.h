@@ -16,7 +16,7 @@ class World;
 // each (its behaviour, object, field and verb) goes into the trace as an
 // "empty_handle" event when it happens, and the count of each at the end, so
 // a scene field left empty or a name misspelt in code shows up.
-class EmptyHandleCounter : public EmptyHandleWatch {
+class EmptyHandleCounter final : public EmptyHandleWatch {
   public:
     EmptyHandleCounter(const World& world, Trace& trace);
     ~EmptyHandleCounter();

@@ -13,6 +13,18 @@ constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 constexpr std::size_t kMaxTextures = 1024;
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page has no threads: the raster is made when it is asked for, in the
+// frame that asks.
+RasterWorker::RasterWorker() = default;
+
+RasterWorker::~RasterWorker() = default;
+
+void RasterWorker::request(std::weak_ptr<void> owner, RasterSize size) {
+    if (const std::shared_ptr<void> data = owner.lock())
+        rasteriseAhead(*static_cast<PictureData*>(data.get()), size, true);
+}
+#else
 RasterWorker::RasterWorker() : thread_([this] { run(); }) {}
 
 RasterWorker::~RasterWorker() {
@@ -46,6 +58,7 @@ void RasterWorker::run() {
         lock.lock();
     }
 }
+#endif
 
 TextureCache::TextureCache(SDL_Renderer* renderer, bool meanwhile) : renderer_(renderer) {
 #ifndef __EMSCRIPTEN__

@@ -4,6 +4,9 @@
 //    would take the deleted bool overload. These read as from_chars does: no
 //    leading space or plus sign, no hexadecimal, the C locale's point (the
 //    game sets LC_NUMERIC to "C").
+//  - no std::to_chars for double: this one writes the shortest decimal that
+//    reads back as the same value, as to_chars does (though not always in
+//    the same form: 1e+20 where to_chars writes 1e+20 too, 100 as 100).
 //  - no std::atomic<std::shared_ptr>: this one keeps to the library's
 //    atomic functions for shared_ptr.
 #pragma once
@@ -14,6 +17,7 @@
 #include <memory>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,6 +56,18 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 }
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
     return frock_web::floatFromChars(first, last, value);
+}
+
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    char buffer[40];
+    int n = 0;
+    for (int precision = 1; precision <= 17; ++precision) {
+        n = std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        if (std::strtod(buffer, nullptr) == value) break;
+    }
+    if (n < 0 || n > last - first) return {last, errc::value_too_large};
+    std::memcpy(first, buffer, static_cast<std::size_t>(n));
+    return {first + n, errc{}};
 }
 
 template <class T>
