@@ -22,13 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // A script's lines, each a part of its own: the dressing room, three photos
-// a second apart, then the menu and its gallery.
+// a second apart, then the menu and its gallery. The frames run unpaced, so
+// a scene's load on a busy machine takes more of the game's seconds: the
+// waits for one are long.
 const char* const kScripted[][2] = {
-    {"", "goto 9\nwait 4\n"},
+    {"", "goto 9\nwait 10\n"},
     {"photo press", "tap CameraBtn\nwait 1\n"},
     {"photo press", "tap CameraBtn\nwait 1\n"},
     {"photo press", "tap CameraBtn\nwait 1\n"},
-    {"", "goto 0\nwait 4\n"},
+    {"", "goto 0\nwait 10\n"},
     {"gallery open", "tap GalleryButton\nwait 0.5\n"},
     {"gallery next", "tap GalleryNext\nwait 0.5\n"},
     {"gallery next", "tap GalleryNext\nwait 0.5\n"},
