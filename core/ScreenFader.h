@@ -22,13 +22,13 @@ class ScreenFader : public frock::Behaviour {
 
     // 1 covers the screen, -1 clears it.
     void sceneLoaded(int direction) { FadingDirection = direction; }
-    float opacity() const { return a; }
+    float opacity() const { return opacity_; }
     int direction() const { return FadingDirection; }
 
     static const frock::Registered registration;
 
   private:
-    float a = 1.0f;
+    float opacity_ = 1.0f;
     int Depth = -1000;
     int FadingDirection = -1;
 };

@@ -24,10 +24,10 @@ void PlayButton::start() {
     bgMusic = bgMusicInstance;
     if (frock::Object* music = bgMusic.get()) music->keepAcrossScenes();
     // The buttons roll in from either side, turning opposite ways.
-    tweens().rotateBy(sb.ref(), -360, 1).loops(3);
-    tweens().move(sb.ref(), {-0.3f, -1.95f, 0}, kRollInSeconds);
-    tweens().rotateBy(ru.ref(), 360, 1).loops(3);
-    tweens().move(ru.ref(), {0.37f, -2.49f, 0}, kRollInSeconds);
+    tweens().rotateBy(playButton.ref(), -360, 1).loops(3);
+    tweens().move(playButton.ref(), {-0.3f, -1.95f, 0}, kRollInSeconds);
+    tweens().rotateBy(rateButton.ref(), 360, 1).loops(3);
+    tweens().move(rateButton.ref(), {0.37f, -2.49f, 0}, kRollInSeconds);
 }
 
 void PlayButton::RateUsButtonClicked() {
@@ -36,12 +36,12 @@ void PlayButton::RateUsButtonClicked() {
 }
 
 void PlayButton::setPageOpen(bool open) {
-    pp.setActive(open);
-    sb.setInteractable(!open);
-    ru.setInteractable(!open);
+    privacyPage.setActive(open);
+    playButton.setInteractable(!open);
+    rateButton.setInteractable(!open);
     // The back key must not open the exit dialog over the page.
     ExitPopUp::exitboxcheck = !open;
-    ppb.setInteractable(!open);
+    privacyButton.setInteractable(!open);
 }
 
 void PlayButton::PrivacyPolicyButton() {

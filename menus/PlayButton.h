@@ -9,10 +9,10 @@
 // music that plays on through every scene.
 class PlayButton : public frock::Behaviour {
   public:
-    frock::ButtonRef sb;
-    frock::ButtonRef ru;
-    frock::ObjectRef pp;
-    frock::ButtonRef ppb;
+    frock::ButtonRef playButton;
+    frock::ButtonRef rateButton;
+    frock::ObjectRef privacyPage;
+    frock::ButtonRef privacyButton;
     frock::ObjectRef bgMusicInstance;
     std::string rateUsLink;  // the application id whose software centre page the rate button opens
 
@@ -23,10 +23,10 @@ class PlayButton : public frock::Behaviour {
     static constexpr float kRollInSeconds = 1.5f;
 
     void bind(frock::Fields& f) override {
-        f("sb", sb);
-        f("ru", ru);
-        f("pp", pp);
-        f("ppb", ppb);
+        f("sb", playButton);
+        f("ru", rateButton);
+        f("pp", privacyPage);
+        f("ppb", privacyButton);
         f("bgMusicInstance", bgMusicInstance);
         f("rateUsLink", rateUsLink);
     }

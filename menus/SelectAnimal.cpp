@@ -24,7 +24,7 @@ void SelectAnimal::start() {
     }
     // Leaving the selection makes an interstitial due.
     GameManager::showAds = true;
-    tweens().move(s, {0, 1.35f, 0}, 0.8f);
+    tweens().move(sign, {0, 1.35f, 0}, 0.8f);
 }
 
 void SelectAnimal::update() {

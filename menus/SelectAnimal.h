@@ -8,11 +8,11 @@
 // The animal selection: the child picks the customer the frock is for.
 class SelectAnimal : public frock::Behaviour {
   public:
-    frock::ObjectRef s;
+    frock::ObjectRef sign;
     std::vector<frock::ObjectRef> eyeblink;
 
     void bind(frock::Fields& f) override {
-        f("s", s);
+        f("s", sign);
         f("eyeblink", eyeblink);
     }
     void start() override;

@@ -331,7 +331,7 @@ class TapeTest : public DragTest {
         tape->tape = ImageRef(line);
         tape->minX = 3;
         tape->maxX = -3.7f;
-        tape->ads = SoundRef(roll);
+        tape->whirr = SoundRef(roll);
     }
 };
 

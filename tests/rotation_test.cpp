@@ -132,8 +132,8 @@ TEST_F(HandleTest, StartsCountingFromZeroAndLooksUpItsSounds) {
     other.attach<handleRotation>();
     game.frames(1);
     EXPECT_EQ(handleRotation::count, 0);
-    EXPECT_EQ(handle->a1.get(), ratchet);
-    EXPECT_EQ(handle->a2.get(), nut);
+    EXPECT_EQ(handle->wrenchSound.get(), ratchet);
+    EXPECT_EQ(handle->nutSound.get(), nut);
 }
 
 TEST_F(HandleTest, PressAndReleaseWithoutMovingChangeNothing) {

@@ -11,13 +11,13 @@ class TapeRollDrag : public tools::DragTool {
     frock::ImageRef tape;  // the unrolled tape, shown through its fill amount
     float minX = 0;        // the x where the tape is empty (the roll moves only left of it)
     float maxX = 0;        // the x where the tape is fully out
-    frock::SoundRef ads;   // the whirr
+    frock::SoundRef whirr;
 
     void bind(frock::Fields& f) override {
         f("tape", tape);
         f("minX", minX);
         f("maxX", maxX);
-        f("ads", ads);
+        f("ads", whirr);
     }
 
     float fillWritten() const { return diff; }
@@ -26,10 +26,10 @@ class TapeRollDrag : public tools::DragTool {
     static const frock::Registered registration;
 
   protected:
-    void pressing() override { ads.setEnabled(true); }
+    void pressing() override { whirr.setEnabled(true); }
     void follow(frock::Vec3 gripped) override;
-    void moved() override { ads.setEnabled(motion_.step(object().position())); }
-    void releasing() override { ads.setEnabled(false); }
+    void moved() override { whirr.setEnabled(motion_.step(object().position())); }
+    void releasing() override { whirr.setEnabled(false); }
     std::optional<tools::Home> returnTo() const override { return std::nullopt; }
     // It keeps to its line, between the ends it is given.
     bool slidesIntoView() const override { return false; }

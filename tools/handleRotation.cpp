@@ -11,8 +11,8 @@ const frock::Registered handleRotation::registration =
         .stat("count", &handleRotation::count);
 
 void handleRotation::start() {
-    a1 = game().find("WrenchSound");
-    a2 = game().find("NutSound");
+    wrenchSound = game().find("WrenchSound");
+    nutSound = game().find("NutSound");
     count = 0;
 }
 
@@ -31,8 +31,8 @@ float handleRotation::spriteAngle() const {
 }
 
 void handleRotation::switchSounds(bool on) const {
-    frock::SoundRef(a1).setEnabled(on);
-    frock::SoundRef(a2).setEnabled(on);
+    frock::SoundRef(wrenchSound).setEnabled(on);
+    frock::SoundRef(nutSound).setEnabled(on);
 }
 
 void handleRotation::onPress() {

@@ -15,8 +15,8 @@ class handleRotation : public frock::Behaviour {
   public:
     tools::Notification ActionDownEvent, ActionMoveEvent, ActionUpEvent;
 
-    frock::ObjectRef a1;  // "WrenchSound"
-    frock::ObjectRef a2;  // "NutSound"
+    frock::ObjectRef wrenchSound;  // "WrenchSound"
+    frock::ObjectRef nutSound;     // "NutSound"
 
     // 1 once a turn is complete; whoever acts on it puts it back to 0.
     static int count;
