@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
         eo.dataDir = opts.dataDir;
     } else if (auto dir = driver::defaultDataDir(env, homeFolder(env))) {
         eo.dataDir = std::move(*dir);
+        eo.formerDataDir = driver::formerDataDir(env, homeFolder(env)).value_or("");
     } else {
         std::cerr << "frockshop: no folder for the saved settings: no HOME, no home for this "
                      "user in the password database, and the working folder is gone (see "

@@ -78,6 +78,7 @@ class Child {
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // The next line the child says, without its newline; empty once it has
     // ended without saying one.

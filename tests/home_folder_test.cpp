@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/driver/Options.h"
 #include "platform/engine/HomeFolder.h"
@@ -40,16 +41,17 @@ TEST(HomeFolder, WithoutHomeTheDataAndPicturesStayInTheUsersHome) {
         const Env named = {{"HOME", home.string()}};
         EXPECT_EQ(frock::userPicturesDir(envOf(*env)), frock::userPicturesDir(envOf(named)));
         EXPECT_EQ(frock::driver::defaultDataDir(envOf(*env), frock::homeFolder(envOf(*env))),
-                  home / ".local" / "share" / "frockshop");
+                  home / ".local" / "state" / "frockshop");
     }
     EXPECT_EQ(frock::homeFolder(envOf(given)), fs::path("/somewhere/else"));
 }
 
 TEST(HomeFolder, TheDataFolderWithNoHomeAtAll) {
-    const Env none, xdg = {{"XDG_DATA_HOME", "/data"}};
-    EXPECT_EQ(frock::driver::defaultDataDir(envOf(xdg), std::nullopt), fs::path("/data/frockshop"));
+    const Env none, xdg = {{"XDG_STATE_HOME", "/state"}};
+    EXPECT_EQ(frock::driver::defaultDataDir(envOf(xdg), std::nullopt),
+              fs::path("/state/frockshop"));
     EXPECT_EQ(frock::driver::defaultDataDir(envOf(none), fs::path("/h")),
-              fs::path("/h/.local/share/frockshop"));
+              fs::path("/h/.local/state/frockshop"));
 
     // Started in a folder that has since gone: no folder, said, not thrown.
     const fs::path was = fs::current_path();
@@ -62,6 +64,36 @@ TEST(HomeFolder, TheDataFolderWithNoHomeAtAll) {
     EXPECT_EQ(found, std::nullopt);
     fs::current_path(was);
     EXPECT_EQ(frock::driver::defaultDataDir(envOf(none), std::nullopt), was / "frockshop-data");
+}
+
+// The settings' folder, and the one an earlier version kept them in: an XDG
+// variable counts only when it holds an absolute path.
+TEST(HomeFolder, TheStoresFoldersFollowTheXdgVariablesWhenAbsolute) {
+    struct Case {
+        Env env;
+        fs::path now, before;
+    };
+    const fs::path h = "/home/kid";
+    const std::vector<Case> cases = {
+        {{}, h / ".local/state/frockshop", h / ".local/share/frockshop"},
+        {{{"XDG_STATE_HOME", "/st"}, {"XDG_DATA_HOME", "/da"}}, "/st/frockshop", "/da/frockshop"},
+        {{{"XDG_STATE_HOME", "st"}, {"XDG_DATA_HOME", "./da"}},
+         h / ".local/state/frockshop",
+         h / ".local/share/frockshop"},
+        {{{"XDG_STATE_HOME", ""}, {"XDG_DATA_HOME", ""}},
+         h / ".local/state/frockshop",
+         h / ".local/share/frockshop"},
+        {{{"XDG_STATE_HOME", "~/state"}},
+         h / ".local/state/frockshop",
+         h / ".local/share/frockshop"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& [k, v] : c.env) shown += k + "=" + v + " ";
+        EXPECT_EQ(frock::driver::defaultDataDir(envOf(c.env), h), c.now) << shown;
+        EXPECT_EQ(frock::driver::formerDataDir(envOf(c.env), h), c.before) << shown;
+    }
+    EXPECT_EQ(frock::driver::formerDataDir(envOf({}), std::nullopt), std::nullopt);
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ TEST(PicturesFolder, UserDirsLinesAreReadAsXdgUserDirReadsThem) {
         {"a translated folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", home / "Bilder"},
         {"an absolute folder", "XDG_PICTURES_DIR=\"/srv/family photos\"\n", "/srv/family photos"},
         {"the home folder itself", "XDG_PICTURES_DIR=\"$HOME/\"\n", home},
+        {"the home folder as xdg-user-dirs writes it", "XDG_PICTURES_DIR=\"$HOME\"\n", home},
+        {"$HOME and more letters", "XDG_PICTURES_DIR=\"$HOMEWORK\"\n", std::nullopt},
         {"escaped quotes", "XDG_PICTURES_DIR=\"$HOME/Kid's \\\"best\\\"\"\n",
          home / "Kid's \"best\""},
         {"spaces round the =", "  XDG_PICTURES_DIR = \"$HOME/Pics\"\n", home / "Pics"},

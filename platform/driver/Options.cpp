@@ -103,7 +103,7 @@ const std::array kSpecs{
          }},
     Spec{"data-dir", 0, required_argument, "DIR", Group::Playing,
          "where the saved settings live (default:\n"
-         "$XDG_DATA_HOME/frockshop)",
+         "$XDG_STATE_HOME/frockshop)",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              o.dataDir = v;
              return std::nullopt;
@@ -273,14 +273,20 @@ std::string helpPointer() {
 
 std::optional<std::filesystem::path> defaultDataDir(
     const EnvFn& env, const std::optional<std::filesystem::path>& home) {
-    if (const char* x = env("XDG_DATA_HOME"); x && *x)
-        return std::filesystem::path(x) / "frockshop";
-    if (home) return *home / ".local" / "share" / "frockshop";
+    if (auto state = xdgFolder(env, "XDG_STATE_HOME", ".local/state", home))
+        return *state / "frockshop";
     // No home at all: the folder the game was started in, if it is still there.
     std::error_code ec;
     const auto here = std::filesystem::current_path(ec);
     if (ec) return std::nullopt;
     return here / "frockshop-data";
+}
+
+std::optional<std::filesystem::path> formerDataDir(
+    const EnvFn& env, const std::optional<std::filesystem::path>& home) {
+    if (auto data = xdgFolder(env, "XDG_DATA_HOME", ".local/share", home))
+        return *data / "frockshop";
+    return std::nullopt;
 }
 
 std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args) {

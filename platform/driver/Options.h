@@ -55,9 +55,13 @@ std::string versionText();
 // The line after an error that tells where the options are explained.
 std::string helpPointer();
 
-// $XDG_DATA_HOME/frockshop, else <home>/.local/share/frockshop, else (no home
+// $XDG_STATE_HOME/frockshop, else <home>/.local/state/frockshop, else (no home
 // known) frockshop-data in the working folder; nothing when that is gone too.
 std::optional<std::filesystem::path> defaultDataDir(
+    const EnvFn& env, const std::optional<std::filesystem::path>& home);
+// Where earlier versions kept the settings, moved from on the first start:
+// $XDG_DATA_HOME/frockshop, else <home>/.local/share/frockshop.
+std::optional<std::filesystem::path> formerDataDir(
     const EnvFn& env, const std::optional<std::filesystem::path>& home);
 
 }  // namespace frock::driver

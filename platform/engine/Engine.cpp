@@ -14,6 +14,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/Store.h"
+#include "platform/store/StoreMove.h"
 
 namespace frock {
 
@@ -79,6 +80,14 @@ Engine::Engine(EngineOptions options)
     });
     app_.setUrlSink([this](const std::string& u) { trace_->event("open_url", {{"url", u}}); });
 
+    if (!options_.formerDataDir.empty()) {
+        const store::Moved moved = store::moveStoreOnce(options_.formerDataDir / "prefs.db",
+                                                        options_.dataDir / "prefs.db");
+        if (moved.problem) app_.warn(*moved.problem);
+        if (moved.moved)
+            app_.log("moved the settings from " + options_.formerDataDir.string() + " to " +
+                     options_.dataDir.string());
+    }
     store_ = std::make_unique<Store>(options_.dataDir / "prefs.db",
                                      [this](const std::string& t) { app_.warn(t); });
     store_->setWriteHook([this](const std::string& k, int v) {

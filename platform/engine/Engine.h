@@ -37,6 +37,9 @@ struct LoadedScene;
 struct EngineOptions {
     std::filesystem::path assets;
     std::filesystem::path dataDir;
+    // Where an earlier version kept the store, brought to dataDir on the first
+    // start; empty: nowhere (a folder given on the command line).
+    std::filesystem::path formerDataDir;
     bool headless = true;
     bool window = false;  // open a real window (and audio device)
     std::uint64_t seed = 1;

@@ -21,4 +21,12 @@ std::optional<std::filesystem::path> homeFolder(const EnvFn& env) {
     return std::filesystem::path(found->pw_dir);
 }
 
+std::optional<std::filesystem::path> xdgFolder(const EnvFn& env, const char* name,
+                                               const std::filesystem::path& fallback,
+                                               const std::optional<std::filesystem::path>& home) {
+    if (const char* x = env(name); x && *x == '/') return std::filesystem::path(x);
+    if (home) return *home / fallback;
+    return std::nullopt;
+}
+
 }  // namespace frock

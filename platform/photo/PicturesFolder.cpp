@@ -9,7 +9,7 @@ namespace frock {
 namespace {
 
 constexpr std::string_view kKey = "XDG_PICTURES_DIR";
-constexpr std::string_view kHome = "$HOME/";
+constexpr std::string_view kHome = "$HOME";
 // The file is a few lines; anything far larger is not one.
 constexpr std::size_t kLargestUserDirs = 1 << 20;
 
@@ -30,9 +30,12 @@ std::optional<std::filesystem::path> folderOf(std::string_view line,
     if (line.empty() || line.front() != '"') return std::nullopt;
     line.remove_prefix(1);
     bool fromHome = false;
-    if (line.substr(0, kHome.size()) == kHome) {
+    // "$HOME" alone, or "$HOME/" and a folder under it; "$HOMEWORK" is no home.
+    if (line.substr(0, kHome.size()) == kHome &&
+        (line.size() == kHome.size() || line[kHome.size()] == '/' || line[kHome.size()] == '"')) {
         fromHome = true;
         line.remove_prefix(kHome.size());
+        if (!line.empty() && line.front() == '/') line.remove_prefix(1);
     } else if (line.empty() || line.front() != '/') {
         // A relative folder means nothing here: the lookup skips it.
         return std::nullopt;

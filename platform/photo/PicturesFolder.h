@@ -11,7 +11,8 @@ namespace frock {
 
 // The pictures folder a line `XDG_PICTURES_DIR="..."` of a user-dirs.dirs
 // file names, read as `xdg-user-dir PICTURES` reads it: a quoted path that
-// is absolute or starts with "$HOME/", backslashes escaping the next letter,
+// is absolute, is "$HOME" (the home itself) or starts with "$HOME/",
+// backslashes escaping the next letter,
 // the last such line winning. Nothing when no line names one.
 std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view text,
                                                              const std::filesystem::path& home);
