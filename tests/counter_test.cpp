@@ -426,7 +426,7 @@ TEST_F(Counter, TheBeltCarriesTheBagsIntoTheStopperWhichHoldsThem) {
     g.seconds(0.8);
     Object* bags = g.find("Bags");
     EXPECT_GT(bags->position().x, start.x + 0.5f);
-    EXPECT_NEAR(bags->body->velocity.x, 1.6f, 0.1f);
+    EXPECT_NEAR(bags->body->velocity().x, 1.6f, 0.1f);
     EXPECT_NEAR(bags->position().y, start.y, 0.03f);
     EXPECT_FLOAT_EQ(bags->rotation(), 0);
     g.seconds(3);

@@ -755,7 +755,7 @@ TEST_F(PhysicsTest, FallingBodyLandsOnAStaticSolidAndRestsThere) {
         EXPECT_EQ(begins, 1);
         EXPECT_NEAR(bag.position().y, 1.0f, 0.03f);
         EXPECT_EQ(bag.position().z, 2.0f);  // depth is the game's
-        EXPECT_NEAR(bag.body->velocity.y, 0.0f, 0.05f);
+        EXPECT_NEAR(bag.body->velocity().y, 0.0f, 0.05f);
         EXPECT_EQ(ground.position(), (Vec3{0, 0, 0}));
     }
 }
@@ -778,7 +778,7 @@ TEST_F(PhysicsTest, GravityScaleSetsTheFall) {
         o.body->gravityScale = c.scale;
         for (int i = 0; i < 60; ++i) p.step(w, kFrame, ev);
         EXPECT_NEAR(-o.position().y, c.drop, 0.01f);
-        EXPECT_NEAR(o.body->velocity.y, -9.81f * c.scale, 0.01f);
+        EXPECT_NEAR(o.body->velocity().y, -9.81f * c.scale, 0.01f);
     }
 }
 
@@ -818,10 +818,10 @@ TEST_F(PhysicsTest, SetGravityChangesTheFall) {
 
 TEST_F(PhysicsTest, FrozenPositionHoldsAgainstGravityUntilFreed) {
     Object& bag = makeBody("bag", {1, 4}, BodyKind::Dynamic, boxOf({1, 1}, false));
-    bag.body->freezePosition = true;
+    BodyRef(bag).freeze();
     run(60);
     EXPECT_EQ(bag.position(), (Vec3{1, 4, 0}));
-    EXPECT_EQ(bag.body->velocity, (Vec2{0, 0}));
+    EXPECT_EQ(bag.body->velocity(), (Vec2{0, 0}));
 
     // The game may still place it; it stays where it is put.
     bag.setPosition({2, 5, 0});
@@ -834,10 +834,10 @@ TEST_F(PhysicsTest, FrozenPositionHoldsAgainstGravityUntilFreed) {
     EXPECT_EQ(bag.position(), (Vec3{2, 5, 0}));
     EXPECT_NEAR(crate.position().y, 5.9f, 0.03f);  // resting on it
 
-    bag.body->freezePosition = false;
+    BodyRef(bag).free();
     run(30);
     EXPECT_LT(bag.position().y, 4.0f);
-    EXPECT_LT(bag.body->velocity.y, -1.0f);
+    EXPECT_LT(bag.body->velocity().y, -1.0f);
     EXPECT_NEAR(bag.position().x, 2.0f, 1e-4f);
 }
 
@@ -883,13 +883,43 @@ TEST_F(PhysicsTest, GameMovesTeleportASimulatedBody) {
 
 TEST_F(PhysicsTest, KinematicBodyMovesAtTheVelocityTheGameGives) {
     Object& cart = makeBody("cart", {0, 0}, BodyKind::Kinematic, boxOf({1, 1}));
-    cart.body->velocity = {2, 0};
+    BodyRef(cart).setVelocity({2, 0});
     run(30);
     EXPECT_NEAR(cart.position().x, 1.0f, 1e-3f);
     EXPECT_EQ(cart.position().y, 0.0f);  // no gravity on kinematic bodies
-    cart.body->velocity = {0, 0};
+    BodyRef(cart).setVelocity({0, 0});
     run(30);
     EXPECT_NEAR(cart.position().x, 1.0f, 1e-3f);
+}
+
+// An asked velocity is applied once, at the next step the body takes part
+// in, and the simulation carries on from it; until then the body reports
+// what it had.
+TEST_F(PhysicsTest, AskedVelocityIsAppliedOnceAtTheNextStep) {
+    for (const bool hiddenWhenAsked : {false, true}) {
+        SCOPED_TRACE(hiddenWhenAsked ? "asked while hidden" : "asked while shown");
+        Scratch sim;
+        Object& ball = sim.w.create("ball");
+        ball.setPosition({0, 10, 0});
+        ball.addCollider(circleOf(0.2f));
+        ball.body = std::make_unique<Body>();
+        sim.frames(30);
+        const Vec2 fell = ball.body->velocity();
+        ASSERT_LT(fell.y, -4.0f);
+        if (hiddenWhenAsked) ball.setActive(false);
+        BodyRef(ball).setVelocity({3, 0});
+        EXPECT_EQ(BodyRef(ball).velocity(), fell) << "reported, not asked";
+        if (hiddenWhenAsked) {
+            sim.frames(5);
+            ball.setActive(true);
+        }
+        sim.frames(1);
+        EXPECT_NEAR(ball.body->velocity().x, 3.0f, 1e-4f);
+        EXPECT_NEAR(ball.body->velocity().y, -9.81f * kFrame, 1e-3f);
+        sim.frames(29);  // gravity goes on from the asked velocity, not from it again
+        EXPECT_NEAR(ball.body->velocity().y, -9.81f * kFrame * 30, 0.01f);
+        EXPECT_NEAR(ball.body->velocity().x, 3.0f, 1e-4f);
+    }
 }
 
 TEST_F(PhysicsTest, BodyKindChangesAtRunTime) {
@@ -948,17 +978,17 @@ TEST_F(PhysicsTest, DrivenBeltCarriesWhatLiesOnItAndStopsWhenSwitchedOff) {
         sim.frames(30);  // settles; a speed alone does not drive
         EXPECT_NEAR(bag.position().x, 0.0f, 1e-3f);
 
-        surface->surfaceDriveOn = true;
+        ColliderRef(belt).driveSurface(true);
         sim.frames(60);
         EXPECT_GT(bag.position().x * c.expected, 0.5f * std::abs(c.expected));
-        EXPECT_NEAR(bag.body->velocity.x, c.expected, 0.05f);
+        EXPECT_NEAR(bag.body->velocity().x, c.expected, 0.05f);
 
-        surface->surfaceDriveOn = false;
+        ColliderRef(belt).driveSurface(false);
         sim.frames(60);
         const float stoppedAt = bag.position().x;
         sim.frames(30);
         EXPECT_NEAR(bag.position().x, stoppedAt, 1e-3f);
-        EXPECT_NEAR(bag.body->velocity.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(bag.body->velocity().x, 0.0f, 1e-3f);
     }
 }
 
@@ -998,15 +1028,15 @@ TEST_F(PhysicsTest, SleepingBagIsCarriedTheFrameTheBeltStarts) {
         const float restedAt = bag.position().x;
         ASSERT_NEAR(restedAt, 0.0f, 1e-3f);
         if (c.frozen) {
-            bag.body->freezePosition = false;
+            BodyRef(bag).free();
             sim.frames(1);
         }
-        surface->surfaceDriveOn = true;
+        ColliderRef(belt).driveSurface(true);
         sim.frames(1);
         EXPECT_GT(bag.position().x, restedAt);
         sim.frames(60);
         EXPECT_GT(bag.position().x, 1.0f);
-        EXPECT_NEAR(bag.body->velocity.x, 2.0f, 0.05f);
+        EXPECT_NEAR(bag.body->velocity().x, 2.0f, 0.05f);
         EXPECT_NEAR(bag.position().y, 0.55f, 0.03f);  // carried, not dropped through
     }
 }
@@ -1014,7 +1044,7 @@ TEST_F(PhysicsTest, SleepingBagIsCarriedTheFrameTheBeltStarts) {
 TEST_F(PhysicsTest, BagCarriedIntoTheStopperIsFrozenThereAndTheContactStays) {
     Object& belt = makeBody("belt", {0, 0}, BodyKind::Static, boxOf({20, 0.5f}, false));
     belt.collider()->surfaceSpeed = 2;
-    belt.collider()->surfaceDriveOn = true;
+    ColliderRef(belt).driveSurface(true);
     makeBody("stopper", {3, 0.75f}, BodyKind::Static, boxOf({0.5f, 1}));  // a sensor post
     Object& bag = makeBody("bag", {0, 0.6f}, BodyKind::Dynamic, boxOf({0.6f, 0.6f}, false));
     bag.body->freezeRotation = true;
@@ -1024,10 +1054,7 @@ TEST_F(PhysicsTest, BagCarriedIntoTheStopperIsFrozenThereAndTheContactStays) {
         for (const std::string& s : step()) {
             seen.push_back(s);
             // What the stopper's contact handler does.
-            if (s == "+stopper bag") {
-                bag.body->gravityScale = 0;
-                bag.body->freezePosition = true;
-            }
+            if (s == "+stopper bag") BodyRef(bag).freeze();
         }
     }
     EXPECT_EQ(seen, (Log{"+belt bag", "+stopper bag"}));

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Outline.h"
@@ -148,11 +150,10 @@ struct ObjectRecord {
     b2Body* sensorFollower = nullptr;
     b2Body* solidFollower = nullptr;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
-    // The object's place and velocity as the last step left them, to tell a
-    // move by the game (a teleport) from the simulation's own.
+    // The object's place as the last step left it, to tell a move by the
+    // game (a teleport) from the simulation's own.
     Vec2 lastPosition;
     float lastRotation = 0;
-    Vec2 lastVelocity;
     // The body's place before the step, so a body at rest writes nothing.
     b2Vec2 bodyPosition{0, 0};
     float bodyAngle = 0;
@@ -406,12 +407,14 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             def.type = typeOf(wanted.kind);
             def.position = finite(pos) ? toB2(pos) : b2Vec2{0, 0};
             def.angle = std::isfinite(rot) ? radians(rot) : 0.0f;
-            def.linearVelocity = finite(wanted.velocity) ? toB2(wanted.velocity) : b2Vec2{0, 0};
+            // A body made again (its object shown again) goes on as it went.
+            const Vec2 v = o.body->askedVelocity_.value_or(wanted.velocity_);
+            o.body->askedVelocity_.reset();
+            def.linearVelocity = finite(v) ? toB2(v) : b2Vec2{0, 0};
             r.simulated = world->CreateBody(&def);
             touched = true;
             r.lastPosition = pos;
             r.lastRotation = rot;
-            r.lastVelocity = wanted.velocity;
         }
         b2Body& b = *r.simulated;
         // Whatever the game changes on a body wakes it: asleep, it would
@@ -441,9 +444,11 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         }
         r.lastPosition = pos;
         r.lastRotation = rot;
-        if (wanted.velocity != r.lastVelocity && finite(wanted.velocity)) {
-            b.SetLinearVelocity(toB2(wanted.velocity));
-            changed = true;
+        if (const std::optional<Vec2> v = std::exchange(o.body->askedVelocity_, std::nullopt)) {
+            if (finite(*v)) {
+                b.SetLinearVelocity(toB2(*v));
+                changed = true;
+            }
         }
         if (changed) wake(b);
         if (wanted.freezePosition && wanted.kind != BodyKind::Static) {
@@ -715,8 +720,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             if (b.GetAngle() != r->bodyAngle) o->setRotation(wrapDegrees(degrees(b.GetAngle())));
             r->lastPosition = o->position().xy();
             r->lastRotation = o->rotation();
-            o->body->velocity = {b.GetLinearVelocity().x, b.GetLinearVelocity().y};
-            r->lastVelocity = o->body->velocity;
+            o->body->velocity_ = {b.GetLinearVelocity().x, b.GetLinearVelocity().y};
         }
     }
 

@@ -161,12 +161,27 @@ struct PickBox {
 
 enum class BodyKind { Dynamic, Kinematic, Static };
 
-struct Body {
+// Fields go one way each. What the body is (its kind, gravity and what it
+// holds still) the scene file sets and game code changes through BodyRef's
+// verbs; the physics step only reads it. The velocity goes the other way:
+// the step reports it, and a velocity the game asks for is applied at the
+// next step.
+class Body {
+  public:
     BodyKind kind = BodyKind::Dynamic;
     float gravityScale = 1;
     bool freezePosition = false;
     bool freezeRotation = false;
-    Vec2 velocity;
+
+    // As the last step left it.
+    Vec2 velocity() const { return velocity_; }
+    // Applied at the next step, over what the body would have had.
+    void setVelocity(Vec2 v) { askedVelocity_ = v; }
+
+  private:
+    friend class Physics;
+    Vec2 velocity_;
+    std::optional<Vec2> askedVelocity_;
 };
 
 }  // namespace frock

@@ -116,6 +116,21 @@ void setFill(const ObjectRef& o, float amount) {
     if (Image* i = componentFor<Image>(o, "setFill")) i->setFill(amount);
 }
 
+void freezeBody(const ObjectRef& o, bool on) {
+    if (Body* b = componentFor<Body>(o, on ? "freeze" : "free")) b->freezePosition = on;
+}
+
+void setVelocity(const ObjectRef& o, Vec2 v) {
+    if (Body* b = componentFor<Body>(o, "setVelocity")) b->setVelocity(v);
+}
+
+void driveSurface(const ObjectRef& o, bool on) {
+    Object* obj = o.get();
+    if (!componentFor<Collider>(o, "driveSurface")) return;
+    for (const auto& c : obj->colliders)
+        if (c->surfaceSpeed) c->surfaceDriveOn = on;
+}
+
 }  // namespace verbs
 
 }  // namespace frock

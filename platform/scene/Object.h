@@ -31,6 +31,9 @@ void stopSound(const ObjectRef& o);
 void enableSound(const ObjectRef& o, bool on);
 void enableAnimator(const ObjectRef& o, bool on);
 void setFill(const ObjectRef& o, float amount);
+void freezeBody(const ObjectRef& o, bool on);
+void setVelocity(const ObjectRef& o, Vec2 v);
+void driveSurface(const ObjectRef& o, bool on);
 }  // namespace verbs
 
 // A handle to one component of an object. Like ObjectRef, every verb does
@@ -82,6 +85,21 @@ class CompRef {
     void setFill(float amount) const requires std::same_as<T, Image> {
         verbs::setFill(obj_, amount);
     }
+    // Bodies: held in place from the next step, or let go to fall and be
+    // carried; whether they turn is theirs as set up (freezeRotation).
+    void freeze() const requires std::same_as<T, Body> { verbs::freezeBody(obj_, true); }
+    void free() const requires std::same_as<T, Body> { verbs::freezeBody(obj_, false); }
+    // Bodies: a velocity for the next step; the one the last step left.
+    void setVelocity(Vec2 v) const requires std::same_as<T, Body> { verbs::setVelocity(obj_, v); }
+    Vec2 velocity() const requires std::same_as<T, Body> {
+        const Body* b = get();
+        return b ? b->velocity() : Vec2{};
+    }
+    // Colliders: every collider of the object with a surface speed (a belt)
+    // carries what lies on it from the next step, or stops.
+    void driveSurface(bool on) const requires std::same_as<T, Collider> {
+        verbs::driveSurface(obj_, on);
+    }
 
   private:
     ObjectRef obj_;
@@ -103,6 +121,8 @@ using SoundRef = CompRef<SoundSource>;
 using EffectRef = CompRef<ParticleEffect>;
 using AnimatorRef = CompRef<Animator>;
 using CanvasRef = CompRef<Canvas>;
+using BodyRef = CompRef<Body>;
+using ColliderRef = CompRef<Collider>;
 
 class Object : public std::enable_shared_from_this<Object> {
   public:

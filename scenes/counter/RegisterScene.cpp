@@ -75,10 +75,7 @@ void RegisterScene::update() {
     } else if (c == 2) {
         cleaning_ = true;
         if (frock::Object* o = scanner.get(); o && o->pick) o->pick->enabled = true;
-        if (frock::Object* o = bags.get(); o && o->body) {
-            o->body->freezePosition = false;
-            o->body->freezeRotation = true;
-        }
+        frock::BodyRef(bags).free();
         c = 0;
         game().trace("counter_clean", "c", 2);
     } else if (cleaning_) {
@@ -86,9 +83,7 @@ void RegisterScene::update() {
         cheer.play();
         beltSound.play();
         for (const auto& w : wheels) frock::AnimatorRef(w).setEnabled(true);
-        if (frock::Object* o = belt.get())
-            for (const auto& col : o->colliders)
-                if (col->surfaceSpeed) col->surfaceDriveOn = true;
+        frock::ColliderRef(belt).driveSurface(true);
         startRoutine(&RegisterScene::Move);
         cleaning_ = false;
         game().trace("belt_start", "wheels", static_cast<long long>(wheels.size()));
