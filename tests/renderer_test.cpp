@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -894,6 +895,8 @@ TEST_F(RendererTest, AScenesPicturesAreMadeAheadAtTheSizesTheyAreDrawnAt) {
         std::lock_guard lock(d.aheadMutex);
         std::vector<std::pair<int, int>> out;
         for (const auto& s : d.ahead) out.push_back({s->w, s->h});
+        // Made side by side, so in no set order.
+        std::sort(out.begin(), out.end());
         return out;
     };
     const auto lampSizes = sizes(shown);
@@ -902,6 +905,7 @@ TEST_F(RendererTest, AScenesPicturesAreMadeAheadAtTheSizesTheyAreDrawnAt) {
     EXPECT_EQ(sizes(overlay), (std::vector<std::pair<int, int>>{{1200, 800}}));
     auto plainSizes = lampSizes;
     plainSizes.push_back({1200, 800});
+    std::sort(plainSizes.begin(), plainSizes.end());
     EXPECT_EQ(sizes(plain), plainSizes);
 }
 
