@@ -82,4 +82,24 @@ TEST_F(TextureStandInTest, OffScreenEachSizeIsMadeAtOnce) {
     EXPECT_EQ(rastersAhead(a), 0u);
 }
 
+// A scene that leaves frees its textures at the frame's end, even when the
+// next (a loading screen whose pictures are already drawn) uploads nothing.
+TEST_F(TextureStandInTest, ThePicturesNobodyHoldsFreeTheirTexturesAtTheFramesEnd) {
+    for (const bool window : {true, false}) {
+        render::TextureCache cache(renderer_, window);
+        const PictureRef kept = svgPicture("kept");
+        PictureRef left = svgPicture("left");
+        cache.get(*kept, 100, 100);
+        cache.get(*left, 200, 100);
+        cache.endFrame();
+        const std::size_t both = cache.heldBytes();
+        EXPECT_EQ(both, std::size_t{100 * 100 * 4 + 200 * 100 * 4}) << window;
+
+        left.reset();
+        cache.get(*kept, 100, 100);
+        cache.endFrame();
+        EXPECT_EQ(cache.heldBytes(), std::size_t{100 * 100 * 4}) << window;
+    }
+}
+
 }  // namespace

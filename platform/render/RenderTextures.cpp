@@ -272,6 +272,12 @@ TextureCache::Found TextureCache::upload(PictureData& data, const Picture& pictu
     return found(add(data.id, std::move(e)));
 }
 
+void TextureCache::endFrame() {
+    ++frame_;
+    uploadedLater_ = false;
+    dropDead();
+}
+
 TextureCache::Entry& TextureCache::add(std::uint64_t id, Entry entry) {
     dropDead();
     const std::size_t need = entry.bytes();

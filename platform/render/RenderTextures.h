@@ -78,10 +78,13 @@ class TextureCache {
     // where the original drawn mirrored takes its triangle path and drawn
     // tinted its slowest blit. Null if none can be made.
     SDL_Texture* variant(SDL_Texture* texture, SDL_RendererFlip flip, SDL_Color tint);
-    void endFrame() {
-        ++frame_;
-        uploadedLater_ = false;
-    }
+    // The textures of pictures nobody holds any more go here, not at the
+    // next upload: the scene that left frees its textures before the loading
+    // worker makes the next scene's rasters, whether or not anything new is
+    // drawn meanwhile.
+    void endFrame();
+    // What the textures and their copies take, in bytes.
+    std::size_t heldBytes() const { return bytes_; }
 
   private:
     struct Entry {
