@@ -175,14 +175,19 @@ void Driver::sceneStarted(const std::string& name) {
 
 #ifdef __EMSCRIPTEN__
 // The browser calls each frame at its display's pace; the page's own thread
-// never waits. The run goes on after main() has returned, the engine and the
+// never waits. The game steps as many of its fixed steps as the real time
+// since the last frame holds, so a 120 Hz display does not play it twice as
+// fast. The run goes on after main() has returned, the engine and the
 // driver with it (the main loop keeps main's stack).
 int Driver::run() {
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto& d = *static_cast<Driver*>(self);
             const double began = emscripten_get_now();
-            const bool goesOn = d.step();
+            const int n = d.browserSteps_.at(began / 1000.0);
+            if (n == 0) return;
+            bool goesOn = true;
+            for (int i = 0; goesOn && i < n; ++i) goesOn = d.step();
             // The page keeps the frames' times and scenes (web/pre.js).
             EM_ASM(
                 {
@@ -191,7 +196,11 @@ int Driver::run() {
                 emscripten_get_now() - began, d.engine_.activeSceneName().c_str());
             if (goesOn) return;
             emscripten_cancel_main_loop();
-            EM_ASM({ if (Module.frockshopEnded) Module.frockshopEnded($0); }, d.finishRun());
+            EM_ASM(
+                {
+                    if (Module.frockshopEnded) Module.frockshopEnded($0);
+                },
+                d.finishRun());
         },
         this, 0, 1);
     return 0;

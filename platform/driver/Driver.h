@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/driver/FrameSteps.h"
 #include "platform/driver/RunMode.h"
 #include "platform/driver/RunWatch.h"
 #include "platform/driver/Script.h"
@@ -64,6 +65,9 @@ class Driver : private RunControls {
   private:
     // Ends the run's trace and gives the exit code run() returns.
     int finishRun();
+#ifdef __EMSCRIPTEN__
+    FrameSteps browserSteps_;  // the browser's frames to the game's steps
+#endif
     struct Active {
         Command cmd;
         int frame = 0;
