@@ -43,8 +43,11 @@ void LoadingScene::start() {
         e.ads().showBanner();
         GameManager::isBannerHide = false;
     }
-    numText.setActive(!GameManager::showAds);
-    adsText.setActive(GameManager::showAds);
+    // The promise of an advert only where one can appear: with no
+    // advertising network, or none reachable, the due advert never shows.
+    const bool advertComing = GameManager::showAds && e.ads().servesAdverts();
+    numText.setActive(!advertComing);
+    adsText.setActive(advertComing);
     interstitialLoaded = false;
 }
 

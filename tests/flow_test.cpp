@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AdTestSupport.h"
 #include "TestGame.h"
 #include "core/GameManager.h"
 #include "core/LoadingScene.h"
@@ -104,12 +105,20 @@ TEST(Flow, FirstFrameShowsOnePercent) {
 }
 
 TEST(Flow, InterstitialRequestedExactlyOnceWhenDue) {
-    for (bool due : {true, false}) {
-        TestGame g;
+    // The advert is promised only when one is due and the service serves
+    // adverts (house adverts on a network); the request goes out either way.
+    struct Case {
+        bool due, houseAdverts, promised;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false},
+                          Case{false, true, false}, Case{false, false, false}}) {
+        const bool due = c.due;
+        TestGame g(false, true);
+        if (c.houseAdverts) installOfflineAds(g);
         GameManager::showAds = due;
         enterLoading(g, 11);
-        EXPECT_EQ(g.world().find("AdsText") != nullptr, due);
-        EXPECT_EQ(g.world().find("NumText") != nullptr, !due);
+        EXPECT_EQ(g.world().find("AdsText") != nullptr, c.promised) << due << c.houseAdverts;
+        EXPECT_EQ(g.world().find("NumText") != nullptr, !c.promised) << due << c.houseAdverts;
         g.frames(200);
         int shows = 0;
         for (const json& e : traceEvents(g.trace(), "ads")) shows += e["op"] == "show_interstitial";

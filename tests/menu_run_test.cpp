@@ -187,4 +187,34 @@ TEST_F(MenuRun, YesInTheExitDialogEndsTheRunCleanly) {
         << "the run ends at the tap, not at the script's end";
 }
 
+// The loading screen after the selection, where an interstitial is due,
+// promises one only where one can appear: house adverts on a network.
+TEST(LoadingScreen, PromisesAnAdvertOnlyWhereOneCanShow) {
+    struct Case {
+        const char* ads;
+        const char* network;
+        bool promised;
+    };
+    const char* script =
+        "goto 1\nwait 2.5\ntap #SelectAnimal.AnimalSelect:1\nwait 1\n"
+        "state\ninspect AdsText\ninspect NumText\nquit\n";
+    for (const Case& c : {Case{"house", "on", true}, Case{"house", "off", false},
+                          Case{"none", "on", false}, Case{"none", "off", false}}) {
+        const std::string what = std::string("--ads ") + c.ads + " --network " + c.network;
+        GameBinary game;
+        const GameRun r = game.run({"--ads", c.ads, "--network", c.network}, script);
+        ASSERT_EQ(r.status, 0) << what << r.err;
+        ASSERT_EQ(r.sceneNames().back(), "LoadingScene") << what;
+        ASSERT_EQ(r.events("state").at(0)["values"]["GameManager.showAds"], true)
+            << what << ": the selection has made an interstitial due";
+        const auto seen = r.events("inspect");
+        ASSERT_EQ(seen.size(), 2u) << what;
+        EXPECT_EQ(seen[0]["found"], c.promised) << what;
+        EXPECT_EQ(seen[1]["found"], !c.promised) << what;
+        if (c.promised) {
+            EXPECT_EQ(seen[0]["text"], "A short advert comes next") << what;
+        }
+    }
+}
+
 }  // namespace

@@ -30,6 +30,10 @@ class AdService {
     virtual void showBanner() = 0;
     virtual void hideBanner() = 0;
     virtual void showInterstitial() = 0;
+    // Whether a shown interstitial can appear at all: there is an
+    // advertising network and the device reaches it. The game promises an
+    // advert only then.
+    virtual bool servesAdverts() const = 0;
     // Once a frame on the main thread, for a service that shows things.
     virtual void update(float /*unscaledDelta*/) {}
     // Draws over everything else, on the main thread, when there is a screen.
@@ -63,6 +67,7 @@ class NullAdService : public AdService {
     void showBanner() override {}
     void hideBanner() override {}
     void showInterstitial() override {}
+    bool servesAdverts() const override { return false; }
 };
 
 }  // namespace frock

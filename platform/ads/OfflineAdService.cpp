@@ -216,6 +216,10 @@ void OfflineAdService::request(Format format) {
     startJob(Job::Kind::Load, format, unit, settings_.loadDelay, outcome);
 }
 
+bool OfflineAdService::servesAdverts() const {
+    return settings_.houseAdverts && app_.networkReachable();
+}
+
 float OfflineAdService::bannerHeight(int viewWidth) {
     return static_cast<float>(viewWidth) * kBannerAspect;
 }

@@ -59,6 +59,7 @@ class OfflineAdService : public AdService {
     void showBanner() override;
     void hideBanner() override;
     void showInterstitial() override;
+    bool servesAdverts() const override;
     void update(float unscaledDelta) override;
     void draw(Renderer& r, int viewWidth, int viewHeight) override;
     bool takePointer(const Input::Event& e, int viewWidth, int viewHeight) override;

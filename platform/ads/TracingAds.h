@@ -27,6 +27,7 @@ class TracingAds : public AdService {
         trace_.event("ads", {{"op", "show_interstitial"}});
         inner_.showInterstitial();
     }
+    bool servesAdverts() const override { return inner_.servesAdverts(); }
     void configure(AdUnits units) override { inner_.configure(std::move(units)); }
     void update(float dt) override { inner_.update(dt); }
     void draw(Renderer& r, int w, int h) override { inner_.draw(r, w, h); }
