@@ -1,10 +1,14 @@
 #include "menus/PlayButton.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/LoadingScene.h"
 #include "menus/ExitPopUp.h"
 #include "platform/engine/AppIdentity.h"
 #include "platform/engine/Context.h"
 #include "platform/scene/Tween.h"
+#include "platform/store/Store.h"
 
 frock::ObjectRef PlayButton::bgMusic;
 
@@ -45,6 +49,14 @@ void PlayButton::setPageOpen(bool open) {
 }
 
 void PlayButton::PrivacyPolicyButton() {
+    // The folder this run really keeps them in, wherever the desktop or the
+    // command line put it: a path, never translated.
+    if (frock::Text* t = storeFolder.get()) {
+        std::error_code ec;
+        const auto folder = game().store().file().parent_path();
+        const auto full = std::filesystem::absolute(folder, ec);
+        t->text = (ec ? folder : full).lexically_normal().string();
+    }
     setPageOpen(true);
 }
 

@@ -12,6 +12,7 @@ class PlayButton : public frock::Behaviour {
     frock::ButtonRef playButton;
     frock::ButtonRef rateButton;
     frock::ObjectRef privacyPage;
+    frock::TextRef storeFolder;  // on the privacy page: the folder the settings are kept in
     frock::ButtonRef privacyButton;
     frock::ObjectRef bgMusicInstance;
     std::string rateUsLink;  // the application id whose software centre page the rate button opens
@@ -26,6 +27,7 @@ class PlayButton : public frock::Behaviour {
         f("sb", playButton);
         f("ru", rateButton);
         f("pp", privacyPage);
+        f("storeFolder", storeFolder);
         f("ppb", privacyButton);
         f("bgMusicInstance", bgMusicInstance);
         f("rateUsLink", rateUsLink);

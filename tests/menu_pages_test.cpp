@@ -271,6 +271,22 @@ TEST(PrivacyPage, NamesEverythingTheGameKeeps) {
         EXPECT_EQ(text.find(untrue), std::string::npos) << "says \"" << untrue << "\"";
 }
 
+// The page says where the settings are: the folder the store really lives
+// in this run, as a full path.
+TEST(PrivacyPage, ShowsTheFolderTheSettingsAreKeptIn) {
+    TestGame g;
+    openMenu(g);
+    g.tap("PrivacyBtn");
+    ASSERT_TRUE(shown(g, "PrivacyPage"));
+    const Object* folder = g.find("PrivacyStoreFolder");
+    ASSERT_TRUE(folder && folder->text);
+    EXPECT_EQ(folder->text->text, g.engine().store().file().parent_path().string());
+    EXPECT_EQ(std::filesystem::path(folder->text->text), g.dir() / "data");
+    const Object* sentence = g.find("PrivacyStoreText");
+    ASSERT_TRUE(sentence && sentence->text);
+    EXPECT_NE(sentence->text->text.find("folder"), std::string::npos);
+}
+
 // How much of a round picture is covered by shown pictures drawn in front of
 // it, or lies outside the view, sampled on a grid.
 float hiddenShare(TestGame& g, const Object& o) {
