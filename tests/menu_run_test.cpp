@@ -217,4 +217,51 @@ TEST(LoadingScreen, PromisesAnAdvertOnlyWhereOneCanShow) {
     }
 }
 
+// A family's earlier version kept its store in the data folder: the first
+// start of this one, with only the desktop's folders to go by, brings the
+// answers and the mute to the state folder and asks nothing again.
+TEST(StoreMoveRun, AnEarlierVersionsStoreMovesToTheStateFolderWithItsAnswers) {
+    GameBinary game;
+    const auto shareDir = game.dir() / "share";
+    const auto stateDir = game.dir() / "state";
+    const auto oldStore = shareDir / "frockshop" / "prefs.db";
+    const auto newStore = stateDir / "frockshop" / "prefs.db";
+    // The earlier layout: the game run once on the data folder, the popup
+    // answered and the sound switched off.
+    const GameRun first = game.run(
+        {"--network", "on", "--data-dir", oldStore.parent_path().string()},
+        "wait 5\ninspect MuteBtn\ntap #UIEffectAndAdsScript.PrivacyPolicyPopUpButtonPressed\n"
+        "wait 2\npress #ConcentAndPolicy.Decline\nwait 3.2\nrelease\nwait 1\ntap MuteBtn\n"
+        "wait 0.5\ninspect MuteBtn\nquit\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto looks = first.events("inspect");
+    ASSERT_EQ(looks.size(), 2u);
+    ASSERT_NE(looks[0]["sprite"], looks[1]["sprite"]) << "the mute shows on its button";
+    ASSERT_TRUE(std::filesystem::exists(oldStore));
+    ASSERT_FALSE(std::filesystem::exists(newStore));
+
+    // The next start as a desktop starts it: no --data-dir, the XDG folders only.
+    ::setenv("XDG_DATA_HOME", shareDir.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", stateDir.c_str(), 1);
+    std::ofstream(game.dir() / "again.txt")
+        << "wait 5.5\ninspect PrivacyPopUp\ninspect MuteBtn\nquit\n";
+    const GameRun again = game.runExactly(
+        {"--headless", "--network", "on", "--pictures-dir", game.picturesDir().string(), "--trace",
+         game.tracePath().string(), "--script", (game.dir() / "again.txt").string()});
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_STATE_HOME");
+    ASSERT_EQ(again.status, 0) << again.err;
+    int movedLines = 0;
+    for (const json& l : again.events("log"))
+        movedLines += l["text"] == "moved the settings from " + oldStore.parent_path().string() +
+                                       " to " + newStore.parent_path().string();
+    EXPECT_EQ(movedLines, 1);
+    EXPECT_TRUE(std::filesystem::exists(newStore));
+    EXPECT_FALSE(std::filesystem::exists(oldStore));
+    const auto seen = again.events("inspect");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0]["found"], false) << "the privacy answer was kept: no popup";
+    EXPECT_EQ(seen[1]["sprite"], looks[1]["sprite"]) << "the sound is still off";
+}
+
 }  // namespace
