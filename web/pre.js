@@ -63,13 +63,15 @@
 
 // The frames' own times (how long the game took over each, in ms) and the
 // scene each showed, for the browser test and the benchmark; the first
-// frame's time since the page began to load too.
+// frame's time since the page began to load too. The count is of the game's
+// steps (60 a second of game time), which a browser's frame may hold none,
+// one or a few of, as its display's rate asks.
 (function () {
   const frames = { count: 0, first: null, times: [], scenes: [], scene: '', visited: [], byScene: {} };
   window.frockshopFrames = frames;
-  Module['frockshopFramed'] = function (ms, scene) {
+  Module['frockshopFramed'] = function (ms, scene, steps) {
     if (frames.count === 0) frames.first = performance.now();
-    frames.count++;
+    frames.count += steps;
     if (scene !== frames.scene) frames.visited.push(scene);
     frames.scene = scene;
     // Each scene's frames in sum: how many, how many over a 60 Hz frame's

@@ -191,9 +191,9 @@ int Driver::run() {
             // The page keeps the frames' times and scenes (web/pre.js).
             EM_ASM(
                 {
-                    if (Module.frockshopFramed) Module.frockshopFramed($0, UTF8ToString($1));
+                    if (Module.frockshopFramed) Module.frockshopFramed($0, UTF8ToString($1), $2);
                 },
-                emscripten_get_now() - began, d.engine_.activeSceneName().c_str());
+                emscripten_get_now() - began, d.engine_.activeSceneName().c_str(), n);
             if (goesOn) return;
             emscripten_cancel_main_loop();
             EM_ASM(

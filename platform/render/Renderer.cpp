@@ -1,6 +1,9 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -181,6 +184,36 @@ Vec2 Renderer::Impl::screenPoint(float windowX, float windowY) const {
 // whole screen and clipped to the window as it was. So the window is first
 // made borderless and as large as the screen itself, which needs no window
 // manager, and then asked to be full screen, for one that is there.
+#ifdef __EMSCRIPTEN__
+// The browser's own full screen, of the whole page (the canvas fills it). A
+// page may ask only just after a press or a key (the browser's grace for a
+// user's gesture), and the game asks in the frame that press is handled.
+void Renderer::Impl::toggleFullscreen() {
+    browserFullWanted = !browserFullWanted;
+    EM_ASM(
+        {
+            if ($0) {
+                const asked = document.documentElement.requestFullscreen();
+                if (asked)
+                    asked.catch(function(e) { console.warn('no full screen: ' + e.message); });
+            } else if (document.fullscreenElement) {
+                document.exitFullscreen();
+            }
+        },
+        browserFullWanted);
+}
+
+// The browser left full screen on its own (its Escape, a closed tab's
+// switch): the game's choice follows it.
+bool Renderer::Impl::browserLeftFullscreen() {
+    const bool full = EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+    if (full == browserFullSeen) return false;
+    browserFullSeen = full;
+    if (full || !browserFullWanted) return false;
+    browserFullWanted = false;
+    return true;
+}
+#else
 void Renderer::Impl::toggleFullscreen() {
     const bool full = windowedRect.has_value();
     // Whoever asks for full screen or out of it has placed the window now.
@@ -211,6 +244,7 @@ void Renderer::Impl::toggleFullscreen() {
     }
     layout();
 }
+#endif
 
 // A window manager frames a window only once it is shown, and tells its
 // frame's size a little later: a window fitted to the usable area alone
@@ -281,7 +315,10 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title,
     }
     SDL_SetWindowMinimumSize(impl->window, render::kSmallestWindowW, render::kSmallestWindowH);
     if (usable) impl->fitted = place;
+#ifndef __EMSCRIPTEN__
+    // A page cannot start full screen: the browser grants it only on a press.
     if (request.fullscreen) impl->toggleFullscreen();
+#endif
     // SDL's software renderer unless SDL_RENDER_DRIVER asks for another: the
     // game keeps its frames in time on it, and a graphics stack would cost
     // the start a third of a second and a hundred megabytes before the first
@@ -439,11 +476,18 @@ WindowEvents Renderer::pollEvents(Input& input) {
         }
     }
     out.backHeld = m.backDown || m.padBackDown || m.backTapped;
+#ifdef __EMSCRIPTEN__
+    if (m.browserLeftFullscreen()) out.fullscreenToggled = true;
+#endif
     return out;
 }
 
 bool Renderer::fullscreen() const {
+#ifdef __EMSCRIPTEN__
+    return impl_->browserFullWanted;
+#else
     return impl_->windowedRect.has_value();
+#endif
 }
 
 void Renderer::setFullscreen(bool on) {

@@ -104,6 +104,14 @@ struct Renderer::Impl {
     bool videoStarted = false;
     // Where the window stood before it went full screen, to go back to.
     std::optional<SDL_Rect> windowedRect;
+#ifdef __EMSCRIPTEN__
+    // The browser's full screen: what the game asked for, and what the page
+    // was when last seen (the browser grants it later, and leaves it on its
+    // own Escape).
+    bool browserFullWanted = false;
+    bool browserFullSeen = false;
+    bool browserLeftFullscreen();
+#endif
     // While set, the window is where it was placed to fit its display, the
     // frame round it taken as `frameFitted`.
     std::optional<SDL_Rect> fitted;

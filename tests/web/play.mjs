@@ -209,6 +209,24 @@ async function main() {
     check('a reopened tab keeps the consent (no popup, no panel)', asked === '');
     await shot(page, 'web_menu');
 
+    // The grown-ups' page, behind the menu's hold: its full-screen switch is
+    // the browser's own full screen, asked in the press's grace; F11 too.
+    const fullscreen = () => document.fullscreenElement !== null;
+    const windowed = () => document.fullscreenElement === null;
+    await finger.hold(await must(page, 'GrownUpsBtn'), 3.1);
+    await finger.tap(await must(page, 'FullScreenSwitch'));
+    await until(page, 'the full-screen switch takes the page full screen', fullscreen, undefined, 5);
+    await seconds(page, 0.5);
+    await shot(page, 'web_grownups_fullscreen');
+    await finger.tap(await must(page, 'FullScreenSwitch'));
+    await until(page, 'the switch again leaves full screen', windowed, undefined, 5);
+    await finger.tap(await must(page, 'GrownUpsClose'));
+    await seconds(page, 0.5);
+    await page.keyboard.press('F11');
+    await until(page, 'F11 takes the page full screen', fullscreen, undefined, 5);
+    await page.keyboard.press('F11');
+    await until(page, 'F11 again leaves full screen', windowed, undefined, 5);
+
     // Play, then an animal.
     await seconds(page, 1.6);  // the buttons roll in first
     await finger.tap(await where(page, 'PlayBtn'));
