@@ -34,7 +34,17 @@ Ref named(std::string object) {
 Ref buttonCalling(std::string behaviour, std::string operation, std::optional<int> arg) {
     Ref r;
     r.kind = Ref::Kind::Button;
-    r.text = "#" + behaviour + "." + operation + (arg ? ":" + std::to_string(*arg) : "");
+    // Built in a string of its own, piece by piece: GCC 12's optimiser warns
+    // falsely (-Wrestrict) on a literal copied into the result's string.
+    std::string text(1, '#');
+    text += behaviour;
+    text += '.';
+    text += operation;
+    if (arg) {
+        text += ':';
+        text += std::to_string(*arg);
+    }
+    r.text = std::move(text);
     r.name = std::move(behaviour);
     r.member = std::move(operation);
     r.arg = arg;
