@@ -47,7 +47,7 @@ std::optional<std::string> count(const char* option, const char* what, long long
 
 enum class Group { Playing, Testing };
 
-struct Spec {
+struct OptionEntry {
     const char* name;
     char shortName;     // 0: none
     int argument;       // no_argument, required_argument or optional_argument
@@ -58,145 +58,149 @@ struct Spec {
 };
 
 // Every option, in the order the help lists them.
-const std::array kSpecs{
-    Spec{"help", 'h', no_argument, nullptr, Group::Playing, "print this help and exit",
-         [](Options& o, const std::string&) -> std::optional<std::string> {
-             o.help = true;
-             return std::nullopt;
-         }},
-    Spec{"version", 'V', no_argument, nullptr, Group::Playing, "print the version and exit",
-         [](Options& o, const std::string&) -> std::optional<std::string> {
-             o.version = true;
-             return std::nullopt;
-         }},
-    Spec{"ads", 0, required_argument, "none|house", Group::Playing,
-         "none (the default): no advertising network, so\n"
-         "no advert is ever shown; house: the game's own\n"
-         "house adverts, shown offline",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             if (v == "none")
-                 o.ads = AdNetwork::None;
-             else if (v == "house")
-                 o.ads = AdNetwork::House;
-             else
-                 return "--ads takes none or house, not " + quoted(v);
-             return std::nullopt;
-         }},
-    Spec{"fullscreen", 0, no_argument, nullptr, Group::Playing, "start full screen, this time only",
-         [](Options& o, const std::string&) -> std::optional<std::string> {
-             o.fullscreen = true;
-             return std::nullopt;
-         }},
-    Spec{"window", 0, no_argument, nullptr, Group::Playing,
-         "start in a window, this time only (otherwise\n"
-         "as it was left: F11 or the grown-ups' page)",
-         [](Options& o, const std::string&) -> std::optional<std::string> {
-             o.fullscreen = false;
-             return std::nullopt;
-         }},
-    Spec{"verbose", 0, no_argument, nullptr, Group::Playing,
-         "print the game's diagnostic lines on stderr too\n"
-         "(they always go to the trace)",
-         [](Options& o, const std::string&) -> std::optional<std::string> {
-             o.verbose = true;
-             return std::nullopt;
-         }},
-    Spec{"data-dir", 0, required_argument, "DIR", Group::Playing,
-         "where the saved settings live (default:\n"
-         "$XDG_STATE_HOME/frockshop)",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.dataDir = v;
-             return std::nullopt;
-         }},
-    Spec{"pictures-dir", 0, required_argument, "DIR", Group::Playing,
-         "where photos are saved (default: Frockshop in the\n"
-         "pictures folder that `xdg-user-dir PICTURES` names)",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.picturesDir = v;
-             return std::nullopt;
-         }},
-    Spec{"assets", 0, required_argument, "DIR", Group::Playing,
-         "the game's assets (default: the ones installed\n"
-         "beside it)",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.assets = v;
-             return std::nullopt;
-         }},
-    Spec{"headless", 0, no_argument, nullptr, Group::Testing,
-         "no window and no sound; fixed 1/60 s frames, as\n"
-         "fast as it goes",
-         [](Options& o, const std::string&) -> std::optional<std::string> {
-             o.headless = true;
-             return std::nullopt;
-         }},
-    Spec{"network", 0, required_argument, "on|off", Group::Testing,
-         "pretend the network is there or not",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.network = onOff(v);
-             if (!o.network) return "--network takes on or off, not " + quoted(v);
-             return std::nullopt;
-         }},
-    Spec{"ad-fill", 0, required_argument, "on|off", Group::Testing,
-         "make every house advert's load succeed or fail",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.adFill = onOff(v);
-             if (!o.adFill) return "--ad-fill takes on or off, not " + quoted(v);
-             return std::nullopt;
-         }},
-    Spec{"seed", 0, required_argument, "N", Group::Testing, "seed for the game's random numbers",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             long long n = 0;
-             if (!toInt(v, n) || n < 0) return "--seed takes a whole number, not " + quoted(v);
-             o.seed = static_cast<std::uint64_t>(n);
-             return std::nullopt;
-         }},
-    Spec{"max-time", 0, required_argument, "S", Group::Testing, "stop after S seconds",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             double s = 0;
-             if (!toNumber(v, s) || s < 0)
-                 return "--max-time takes seconds (0 or more), not " + quoted(v);
-             o.maxTime = s;
-             return std::nullopt;
-         }},
-    Spec{"screenshot-dir", 0, required_argument, "DIR", Group::Testing,
-         "where `shot` writes its pictures (default:\n"
-         "screenshots)",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.screenshotDir = v;
-             return std::nullopt;
-         }},
-    Spec{"trace", 0, required_argument, "FILE", Group::Testing, "write what happens as JSON Lines",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.tracePath = v;
-             return std::nullopt;
-         }},
-    Spec{"script", 0, required_argument, "FILE", Group::Testing, "play a script of commands",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.scriptPath = v;
-             return std::nullopt;
-         }},
-    Spec{"autoplay", 0, optional_argument, "N", Group::Testing,
-         "let the built-in player play N whole runs\n"
-         "(default 1), then quit",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             if (v.empty()) {
-                 o.autoplayRuns = 1;
-                 return std::nullopt;
-             }
-             return count("--autoplay", "runs", 1, 1000, v, o.autoplayRuns);
-         }},
-    Spec{"monkey", 0, required_argument, "N", Group::Testing,
-         "N sessions of random presses, drags, back keys\n"
-         "and scene jumps, each ended by the built-in\n"
-         "player (a scene it cannot finish is a failure)",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             return count("--monkey", "sessions", 1, 1000000, v, o.monkeySessions);
-         }},
-    Spec{"events", 0, required_argument, "N", Group::Testing,
-         "events in each monkey session (default 10000)",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             return count("--events", "events", 1, 10000000, v, o.monkeyEvents);
-         }},
+const std::array kOptionEntries{
+    OptionEntry{"help", 'h', no_argument, nullptr, Group::Playing, "print this help and exit",
+                [](Options& o, const std::string&) -> std::optional<std::string> {
+                    o.help = true;
+                    return std::nullopt;
+                }},
+    OptionEntry{"version", 'V', no_argument, nullptr, Group::Playing, "print the version and exit",
+                [](Options& o, const std::string&) -> std::optional<std::string> {
+                    o.version = true;
+                    return std::nullopt;
+                }},
+    OptionEntry{"ads", 0, required_argument, "none|house", Group::Playing,
+                "none (the default): no advertising network, so\n"
+                "no advert is ever shown; house: the game's own\n"
+                "house adverts, shown offline",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    if (v == "none")
+                        o.ads = AdNetwork::None;
+                    else if (v == "house")
+                        o.ads = AdNetwork::House;
+                    else
+                        return "--ads takes none or house, not " + quoted(v);
+                    return std::nullopt;
+                }},
+    OptionEntry{"fullscreen", 0, no_argument, nullptr, Group::Playing,
+                "start full screen, this time only",
+                [](Options& o, const std::string&) -> std::optional<std::string> {
+                    o.fullscreen = true;
+                    return std::nullopt;
+                }},
+    OptionEntry{"window", 0, no_argument, nullptr, Group::Playing,
+                "start in a window, this time only (otherwise\n"
+                "as it was left: F11 or the grown-ups' page)",
+                [](Options& o, const std::string&) -> std::optional<std::string> {
+                    o.fullscreen = false;
+                    return std::nullopt;
+                }},
+    OptionEntry{"verbose", 0, no_argument, nullptr, Group::Playing,
+                "print the game's diagnostic lines on stderr too\n"
+                "(they always go to the trace)",
+                [](Options& o, const std::string&) -> std::optional<std::string> {
+                    o.verbose = true;
+                    return std::nullopt;
+                }},
+    OptionEntry{"data-dir", 0, required_argument, "DIR", Group::Playing,
+                "where the saved settings live (default:\n"
+                "$XDG_STATE_HOME/frockshop)",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    o.dataDir = v;
+                    return std::nullopt;
+                }},
+    OptionEntry{"pictures-dir", 0, required_argument, "DIR", Group::Playing,
+                "where photos are saved (default: Frockshop in the\n"
+                "pictures folder that `xdg-user-dir PICTURES` names)",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    o.picturesDir = v;
+                    return std::nullopt;
+                }},
+    OptionEntry{"assets", 0, required_argument, "DIR", Group::Playing,
+                "the game's assets (default: the ones installed\n"
+                "beside it)",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    o.assets = v;
+                    return std::nullopt;
+                }},
+    OptionEntry{"headless", 0, no_argument, nullptr, Group::Testing,
+                "no window and no sound; fixed 1/60 s frames, as\n"
+                "fast as it goes",
+                [](Options& o, const std::string&) -> std::optional<std::string> {
+                    o.headless = true;
+                    return std::nullopt;
+                }},
+    OptionEntry{"network", 0, required_argument, "on|off", Group::Testing,
+                "pretend the network is there or not",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    o.network = onOff(v);
+                    if (!o.network) return "--network takes on or off, not " + quoted(v);
+                    return std::nullopt;
+                }},
+    OptionEntry{"ad-fill", 0, required_argument, "on|off", Group::Testing,
+                "make every house advert's load succeed or fail",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    o.adFill = onOff(v);
+                    if (!o.adFill) return "--ad-fill takes on or off, not " + quoted(v);
+                    return std::nullopt;
+                }},
+    OptionEntry{"seed", 0, required_argument, "N", Group::Testing,
+                "seed for the game's random numbers",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    long long n = 0;
+                    if (!toInt(v, n) || n < 0)
+                        return "--seed takes a whole number, not " + quoted(v);
+                    o.seed = static_cast<std::uint64_t>(n);
+                    return std::nullopt;
+                }},
+    OptionEntry{"max-time", 0, required_argument, "S", Group::Testing, "stop after S seconds",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    double s = 0;
+                    if (!toNumber(v, s) || s < 0)
+                        return "--max-time takes seconds (0 or more), not " + quoted(v);
+                    o.maxTime = s;
+                    return std::nullopt;
+                }},
+    OptionEntry{"screenshot-dir", 0, required_argument, "DIR", Group::Testing,
+                "where `shot` writes its pictures (default:\n"
+                "screenshots)",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    o.screenshotDir = v;
+                    return std::nullopt;
+                }},
+    OptionEntry{"trace", 0, required_argument, "FILE", Group::Testing,
+                "write what happens as JSON Lines",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    o.tracePath = v;
+                    return std::nullopt;
+                }},
+    OptionEntry{"script", 0, required_argument, "FILE", Group::Testing, "play a script of commands",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    o.scriptPath = v;
+                    return std::nullopt;
+                }},
+    OptionEntry{"autoplay", 0, optional_argument, "N", Group::Testing,
+                "let the built-in player play N whole runs\n"
+                "(default 1), then quit",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    if (v.empty()) {
+                        o.autoplayRuns = 1;
+                        return std::nullopt;
+                    }
+                    return count("--autoplay", "runs", 1, 1000, v, o.autoplayRuns);
+                }},
+    OptionEntry{"monkey", 0, required_argument, "N", Group::Testing,
+                "N sessions of random presses, drags, back keys\n"
+                "and scene jumps, each ended by the built-in\n"
+                "player (a scene it cannot finish is a failure)",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    return count("--monkey", "sessions", 1, 1000000, v, o.monkeySessions);
+                }},
+    OptionEntry{"events", 0, required_argument, "N", Group::Testing,
+                "events in each monkey session (default 10000)",
+                [](Options& o, const std::string& v) -> std::optional<std::string> {
+                    return count("--events", "events", 1, 10000000, v, o.monkeyEvents);
+                }},
 };
 
 // getopt_long's value for a long option: a number past every character, its
@@ -207,10 +211,10 @@ int valueOf(std::size_t index) {
     return kLongOnly + static_cast<int>(index);
 }
 // The option a value names: a long one's number or a short letter.
-const Spec* specOf(int value) {
-    if (value >= kLongOnly && value < kLongOnly + static_cast<int>(kSpecs.size()))
-        return &kSpecs[static_cast<std::size_t>(value - kLongOnly)];
-    for (const Spec& s : kSpecs)
+const OptionEntry* entryOf(int value) {
+    if (value >= kLongOnly && value < kLongOnly + static_cast<int>(kOptionEntries.size()))
+        return &kOptionEntries[static_cast<std::size_t>(value - kLongOnly)];
+    for (const OptionEntry& s : kOptionEntries)
         if (s.shortName && s.shortName == value) return &s;
     return nullptr;
 }
@@ -219,7 +223,7 @@ const Spec* specOf(int value) {
 std::vector<std::string> candidates(const std::string& word) {
     std::string name = word.substr(2, word.find('=') - 2);
     std::vector<std::string> found;
-    for (const Spec& s : kSpecs)
+    for (const OptionEntry& s : kOptionEntries)
         if (std::strncmp(s.name, name.c_str(), name.size()) == 0) found.push_back(s.name);
     return found;
 }
@@ -241,7 +245,7 @@ std::string usage() {
         "A dress-making game for children of three to seven.\n";
     for (Group group : {Group::Playing, Group::Testing}) {
         text += group == Group::Playing ? "\n" : "\nFor testing the game:\n";
-        for (const Spec& s : kSpecs) {
+        for (const OptionEntry& s : kOptionEntries) {
             if (s.group != group) continue;
             std::string left = s.shortName ? std::string("  -") + s.shortName + ", --" : "      --";
             left += s.name;
@@ -292,9 +296,10 @@ std::optional<std::filesystem::path> formerDataDir(
 std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args) {
     std::vector<option> longOptions;
     std::string shortOptions = ":";  // a missing value returns ':', not '?'
-    for (std::size_t i = 0; i < kSpecs.size(); ++i) {
-        longOptions.push_back({kSpecs[i].name, kSpecs[i].argument, nullptr, valueOf(i)});
-        if (kSpecs[i].shortName) shortOptions += kSpecs[i].shortName;
+    for (std::size_t i = 0; i < kOptionEntries.size(); ++i) {
+        longOptions.push_back(
+            {kOptionEntries[i].name, kOptionEntries[i].argument, nullptr, valueOf(i)});
+        if (kOptionEntries[i].shortName) shortOptions += kOptionEntries[i].shortName;
     }
     longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -315,20 +320,20 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
         if (got == -1) break;
         const std::string word = argv[static_cast<std::size_t>(optind - 1)];
         if (got == ':') {
-            const Spec* s = specOf(optopt);
+            const OptionEntry* s = entryOf(optopt);
             return OptionsError{std::string("--") + (s ? s->name : word.c_str() + 2) +
                                 " needs a value"};
         }
         if (got == '?') {
             if (optopt >= kLongOnly)
-                return OptionsError{std::string("--") + specOf(optopt)->name +
+                return OptionsError{std::string("--") + entryOf(optopt)->name +
                                     " takes no value, not " +
                                     quoted(word.substr(word.find('=') + 1))};
             if (optopt != 0)
                 return OptionsError{"unknown option " + quoted(std::string("-") + char(optopt))};
             return OptionsError{notAnOption(word)};
         }
-        const Spec* s = specOf(got);
+        const OptionEntry* s = entryOf(got);
         // "--trace=" names no file, and "--autoplay=" no number of runs.
         if (optarg && !*optarg) return OptionsError{std::string("--") + s->name + " needs a value"};
         if (auto error = s->set(o, optarg ? optarg : "")) return OptionsError{*error};
